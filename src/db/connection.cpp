@@ -1,0 +1,43 @@
+#include "db/connection.h"
+#include <QSqlError>
+#include <atomic>
+
+namespace tovrin {
+
+Result<QSqlDatabase> openConnection(const DbSettings &s, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(s.host);
+    db.setPort(s.port);
+    db.setDatabaseName(s.database);
+    db.setUserName(s.user);
+    if (!s.password.isEmpty())
+        db.setPassword(s.password);
+    // Text goes both ways as UTF-8; the server converts for older clients.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (!db.open()) {
+        const QString err = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        return Result<QSqlDatabase>::failure(err);
+    }
+    return db;
+}
+
+void closeConnection(const QString &name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString uniqueConnectionName(const QString &prefix)
+{
+    static std::atomic<int> counter{0};
+    return prefix + QLatin1Char('_') + QString::number(++counter);
+}
+
+} // namespace tovrin

@@ -1,0 +1,119 @@
+#include "db/migrator.h"
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace tovrin {
+
+namespace {
+const char *kVersionTable =
+    "CREATE TABLE IF NOT EXISTS _schema_version ("
+    " version integer PRIMARY KEY,"
+    " name text NOT NULL,"
+    " applied_at timestamptz NOT NULL DEFAULT now())";
+}
+
+Migrator::Migrator(QSqlDatabase db, QString directory) : m_db(std::move(db)), m_dir(std::move(directory)) {}
+
+QList<Migration> Migrator::available() const
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d+)_(.+)\\.sql$"));
+    QList<Migration> list;
+    const QStringList files = QDir(m_dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        const auto m = re.match(file);
+        if (!m.hasMatch())
+            continue;
+        QFile f(m_dir + QLatin1Char('/') + file);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        list.append({m.captured(1).toInt(), m.captured(2), QString::fromUtf8(f.readAll())});
+    }
+    std::sort(list.begin(), list.end(), [](const Migration &a, const Migration &b) { return a.version < b.version; });
+    return list;
+}
+
+int Migrator::latestVersion() const
+{
+    const auto list = available();
+    return list.isEmpty() ? 0 : list.last().version;
+}
+
+Result<int> Migrator::currentVersion() const
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT to_regclass('_schema_version') IS NOT NULL")) || !q.next())
+        return Result<int>::failure(q.lastError().text());
+    if (!q.value(0).toBool())
+        return 0;
+    if (!q.exec(QStringLiteral("SELECT coalesce(max(version), 0) FROM _schema_version")) || !q.next())
+        return Result<int>::failure(q.lastError().text());
+    return q.value(0).toInt();
+}
+
+Status Migrator::checkCompatible() const
+{
+    const auto cur = currentVersion();
+    if (!cur)
+        return cur.status();
+    if (cur.value() > latestVersion())
+        return Status::failure(QStringLiteral(
+            "Az adatbázis szerkezete (%1. verzió) újabb, mint amit ez a program ismer (%2. verzió). "
+            "Kérem, frissítse a programot!").arg(cur.value()).arg(latestVersion()));
+    return Status::success();
+}
+
+Result<int> Migrator::migrate()
+{
+    if (auto st = checkCompatible(); !st)
+        return Result<int>::failure(st.error());
+    QSqlQuery q(m_db);
+    if (!q.exec(QString::fromLatin1(kVersionTable)))
+        return Result<int>::failure(q.lastError().text());
+    const int current = currentVersion().valueOr(0);
+    int applied = 0;
+    for (const Migration &m : available()) {
+        if (m.version <= current)
+            continue;
+        if (!m_db.transaction())
+            return Result<int>::failure(m_db.lastError().text());
+        QSqlQuery step(m_db);
+        // Serialise concurrent upgrades from several workstations.
+        bool ok = step.exec(QStringLiteral("SELECT pg_advisory_xact_lock(74210001)"));
+        QSqlQuery check(m_db);
+        if (ok) {
+            check.prepare(QStringLiteral("SELECT 1 FROM _schema_version WHERE version = ?"));
+            check.addBindValue(m.version);
+            ok = check.exec();
+            if (ok && check.next()) {   // another workstation got here first
+                m_db.commit();
+                continue;
+            }
+        }
+        ok = ok && step.exec(m.sql);
+        if (ok) {
+            QSqlQuery rec(m_db);
+            rec.prepare(QStringLiteral("INSERT INTO _schema_version(version, name) VALUES (?, ?)"));
+            rec.addBindValue(m.version);
+            rec.addBindValue(m.name);
+            ok = rec.exec();
+            if (!ok)
+                step = rec;
+        }
+        if (!ok) {
+            const QString err = step.lastError().text();
+            m_db.rollback();
+            return Result<int>::failure(QStringLiteral("A(z) %1_%2 séma lépés hibás: %3")
+                                            .arg(m.version, 4, 10, QLatin1Char('0')).arg(m.name, err));
+        }
+        if (!m_db.commit())
+            return Result<int>::failure(m_db.lastError().text());
+        ++applied;
+    }
+    return applied;
+}
+
+} // namespace tovrin
