@@ -2,6 +2,7 @@
 #include "db/connection.h"
 #include "db/migrator.h"
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -22,10 +23,12 @@ template <typename Fn>
 void withAdmin(Fn fn)
 {
     const QString name = uniqueConnectionName(QStringLiteral("test_admin"));
-    auto db = openConnection(serverSettings(QStringLiteral("postgres")), name);
-    ASSERT_TRUE(db.ok()) << "No test server: run the tests through ./test.sh ("
-                         << db.error().toStdString() << ")";
-    fn(db.value());
+    {
+        auto db = openConnection(serverSettings(QStringLiteral("postgres")), name);
+        ASSERT_TRUE(db.ok()) << "No test server: run the tests through ./test.sh ("
+                             << db.error().toStdString() << ")";
+        fn(db.value());
+    }
     closeConnection(name);
 }
 
@@ -33,6 +36,16 @@ void run(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+// Fingerprint of the migrations this binary carries; the template database records it in
+// its comment, so an edited migration rebuilds the template.
+QString schemaFingerprint()
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const Migration &m : Migrator(QSqlDatabase()).available())
+        h.addData(m.sql.toUtf8());
+    return QString::fromLatin1(h.result().toHex());
 }
 
 // The template is made once per server; an advisory lock keeps parallel test binaries
@@ -45,30 +58,29 @@ void ensureTemplate()
     withAdmin([](QSqlDatabase &admin) {
         run(admin, QStringLiteral("SELECT pg_advisory_lock(74210002)"));
         QSqlQuery q(admin);
-        q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+        q.prepare(QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), '') "
+                                 "FROM pg_database WHERE datname = ?"));
         q.addBindValue(kTemplate);
         ASSERT_TRUE(q.exec());
+        const QString fingerprint = schemaFingerprint();
         bool exists = q.next();
-        if (exists) {
-            const QString name = uniqueConnectionName(QStringLiteral("test_tpl"));
-            auto t = openConnection(serverSettings(kTemplate), name);
-            ASSERT_TRUE(t.ok()) << t.error().toStdString();
-            Migrator m(t.value());
-            const bool current = m.currentVersion().valueOr(-1) == m.latestVersion();
-            closeConnection(name);
-            if (!current) {
-                run(admin, QStringLiteral("DROP DATABASE \"%1\"").arg(kTemplate));
-                exists = false;
-            }
+        if (exists && q.value(0).toString() != fingerprint) {
+            run(admin, QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(kTemplate));
+            exists = false;
         }
         if (!exists) {
             run(admin, QStringLiteral("CREATE DATABASE \"%1\"").arg(kTemplate));
             const QString name = uniqueConnectionName(QStringLiteral("test_tpl"));
-            auto t = openConnection(serverSettings(kTemplate), name);
-            ASSERT_TRUE(t.ok()) << t.error().toStdString();
-            auto applied = Migrator(t.value()).migrate();
+            Result<int> applied = 0;
+            {
+                auto t = openConnection(serverSettings(kTemplate), name);
+                ASSERT_TRUE(t.ok()) << t.error().toStdString();
+                applied = Migrator(t.value()).migrate();
+            }
             closeConnection(name);
             ASSERT_TRUE(applied.ok()) << applied.error().toStdString();
+            // The fingerprint is hex, safe to place in the statement.
+            run(admin, QStringLiteral("COMMENT ON DATABASE \"%1\" IS '%2'").arg(kTemplate, fingerprint));
         }
         run(admin, QStringLiteral("SELECT pg_advisory_unlock(74210002)"));
     });

@@ -1,0 +1,85 @@
+// The desktop program. Start-up order: configuration, one instance per database and host,
+// printer check, splash, then the main window and the data module; the main window opens
+// the login itself.
+#include "app/singleinstance.h"
+#include "app/ui/formpropman.h"
+#include "app/ui/splashform.h"
+#include "core/maintable.h"
+#include "core/session.h"
+#include "db/migrator.h"
+#include "db/tdmdata.h"
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPrinterInfo>
+
+using namespace tovrin;
+
+namespace {
+const QString kTitle = QStringLiteral("Tovrin 2006");
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kTitle);
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+
+    Session session;
+    session.programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    const Status read = ReadIniSettings(session.config, session.programDir);
+    session.applyConfig();
+    if (!read)
+        QMessageBox::information(nullptr, kTitle, read.error());
+
+    SingleInstance instance(session.config.Database, session.config.Host);
+    switch (instance.acquire()) {
+    case SingleInstance::Outcome::First:
+        break;
+    case SingleInstance::Outcome::OtherWithWindow:
+        QMessageBox::information(nullptr, kTitle, instance.refusalMessage());
+        instance.raiseOther();
+        return 0;
+    case SingleInstance::Outcome::OtherWithoutWindow:
+        return 0;
+    }
+
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Printer hiba..."), QStringLiteral("Nincs alapnyomtató definiálva!"));
+        return 0;
+    }
+
+    TSplashForm splash;
+    splash.show();
+    splash.step(QStringLiteral("Beállítások betöltve"));
+
+    TDMData data(session);
+    TFormPropMan mainWindow(session, data);
+    splash.step(QStringLiteral("Főablak"));
+
+    splash.step(QStringLiteral("Kapcsolódás az adatbázishoz..."));
+    if (data.StartData()) {
+        // The schema travels with the program: bring the database up to it, and refuse a
+        // database that a newer program has already changed.
+        Migrator migrator(data.ZConnection());
+        auto applied = migrator.migrate();
+        if (!applied) {
+            splash.hide();
+            QMessageBox::critical(nullptr, kTitle + QStringLiteral(" dialog"), applied.error());
+            return 1;
+        }
+    }
+    while (splash.position() < TSplashForm::kSteps)
+        splash.step();
+
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &mainWindow, [&mainWindow] {
+        mainWindow.showNormal();
+        mainWindow.raise();
+        mainWindow.activateWindow();
+    });
+    instance.listen();
+
+    splash.close();
+    mainWindow.show();
+    return app.exec();
+}

@@ -1,0 +1,163 @@
+#include "billing/pgcopy.h"
+#include <QSqlDriver>
+#include <QVariant>
+#include <libpq-fe.h>
+#include <cmath>
+#include <cstdio>
+
+namespace tovrin {
+
+namespace {
+
+PGconn *pgHandle(QSqlDatabase db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(v.constData());
+}
+
+QString resultError(const PGresult *r, PGconn *conn)
+{
+    const char *msg = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
+    return QString::fromUtf8(msg).trimmed();
+}
+
+QString resultState(const PGresult *r)
+{
+    const char *s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    return s ? QString::fromLatin1(s) : QString();
+}
+
+} // namespace
+
+void CopyRows::separator()
+{
+    if (!m_first)
+        m_data += '\t';
+    m_first = false;
+}
+
+CopyRows &CopyRows::null()
+{
+    separator();
+    m_data += "\\N";
+    return *this;
+}
+
+CopyRows &CopyRows::text(QStringView value)
+{
+    separator();
+    const QByteArray utf8 = value.toUtf8();
+    bool plain = true;
+    for (char c : utf8)
+        if (c == '\\' || c == '\t' || c == '\n' || c == '\r') {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        m_data += utf8;
+        return *this;
+    }
+    for (char c : utf8) {
+        switch (c) {
+        case '\\': m_data += "\\\\"; break;
+        case '\t': m_data += "\\t"; break;
+        case '\n': m_data += "\\n"; break;
+        case '\r': m_data += "\\r"; break;
+        default: m_data += c;
+        }
+    }
+    return *this;
+}
+
+CopyRows &CopyRows::integer(qint64 value)
+{
+    separator();
+    m_data += QByteArray::number(value);
+    return *this;
+}
+
+CopyRows &CopyRows::real(double value)
+{
+    separator();
+    if (!std::isfinite(value)) {
+        m_data += "\\N";
+        return *this;
+    }
+    // 17 significant digits give back the very same double on the server.
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%.17g", value == 0.0 ? 0.0 : value);
+    m_data.append(buf, n);
+    return *this;
+}
+
+CopyRows &CopyRows::date(const QDate &value)
+{
+    if (!value.isValid())
+        return null();
+    separator();
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", value.year(), value.month(), value.day());
+    m_data.append(buf, n);
+    return *this;
+}
+
+CopyRows &CopyRows::boolean(bool value)
+{
+    separator();
+    m_data += value ? "t" : "f";
+    return *this;
+}
+
+void CopyRows::endRow()
+{
+    m_data += '\n';
+    ++m_rows;
+    m_first = true;
+}
+
+bool copyAvailable(QSqlDatabase db) { return pgHandle(db) != nullptr; }
+
+bool copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyRows &rows, DbFailure *failure)
+{
+    PGconn *conn = pgHandle(db);
+    if (!conn) {
+        if (failure)
+            *failure = {QStringLiteral("A tömeges írás csak PostgreSQL kapcsolaton működik."), QString()};
+        return false;
+    }
+    if (rows.isEmpty())
+        return true;
+    const QByteArray sql = QByteArray("COPY ") + table + " (" + columns + ") FROM STDIN";
+    PGresult *r = PQexec(conn, sql.constData());
+    if (PQresultStatus(r) != PGRES_COPY_IN) {
+        if (failure)
+            *failure = {resultError(r, conn), resultState(r)};
+        PQclear(r);
+        return false;
+    }
+    PQclear(r);
+    bool sent = PQputCopyData(conn, rows.data().constData(), int(rows.data().size())) == 1;
+    QString sendError;
+    if (!sent)
+        sendError = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    // On a failed send the server is told to give up, so the connection stays usable.
+    PQputCopyEnd(conn, sent ? nullptr : "client error");
+    bool ok = sent;
+    DbFailure first;
+    while ((r = PQgetResult(conn)) != nullptr) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
+            ok = false;
+            first = {resultError(r, conn), resultState(r)};
+        }
+        PQclear(r);
+    }
+    if (!ok && failure)
+        *failure = sendError.isEmpty() ? first : DbFailure{sendError, QString()};
+    return ok;
+}
+
+} // namespace tovrin

@@ -1,0 +1,58 @@
+#pragma once
+// Bulk writes with COPY ... FROM STDIN through the libpq connection behind a QPSQL
+// connection. Values travel as data in COPY's text format, never as SQL text.
+#include <QByteArray>
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringView>
+
+namespace tovrin {
+
+// A database failure with its SQLSTATE ("23505" for a unique clash), so that callers can
+// tell a clash from other errors.
+struct DbFailure {
+    QString message;
+    QString sqlState;
+    bool uniqueClash() const { return sqlState == QLatin1String("23505"); }
+    // A clash with another transaction that a retry may not meet again.
+    bool concurrencyConflict() const
+    {
+        return sqlState == QLatin1String("40P01") || sqlState == QLatin1String("40001");
+    }
+};
+
+// Rows of one table in COPY's text format: columns separated by tabs, rows by newlines,
+// NULL as \N, backslash, tab, newline and carriage return escaped.
+class CopyRows {
+public:
+    CopyRows &null();
+    CopyRows &text(QStringView value);
+    CopyRows &textOrNull(const QString &value) { return value.isNull() ? null() : text(value); }
+    CopyRows &integer(qint64 value);
+    CopyRows &intOrNull(int value) { return value == 0 ? null() : integer(value); }
+    CopyRows &real(double value);
+    CopyRows &date(const QDate &value);   // NULL for an empty date
+    CopyRows &boolean(bool value);
+    void endRow();
+
+    int rows() const { return m_rows; }
+    bool isEmpty() const { return m_rows == 0; }
+    const QByteArray &data() const { return m_data; }
+    void clear() { m_data.clear(); m_rows = 0; m_first = true; }
+
+private:
+    void separator();
+    QByteArray m_data;
+    int m_rows = 0;
+    bool m_first = true;
+};
+
+// Runs "COPY table (columns) FROM STDIN" on db with the rows. The table and column names are
+// the caller's fixed identifiers. False with the failure filled in when the server refuses.
+bool copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyRows &rows, DbFailure *failure);
+
+// True when db is a QPSQL connection whose libpq handle COPY can use.
+bool copyAvailable(QSqlDatabase db);
+
+} // namespace tovrin

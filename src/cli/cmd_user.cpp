@@ -1,0 +1,72 @@
+// user add
+#include "cli/clicontext.h"
+#include "cli/commands.h"
+#include "core/password.h"
+#include <QCommandLineParser>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace tovrin::cli {
+
+int runUserAdd(CliContext &ctx, const QStringList &args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Felhasználó felvétele, vagy meglévő jelszavának beállítása. A jelszót a szabványos bemenet első "
+        "sora adja.\nAdds a user or sets an existing user's password; the password is the first line of "
+        "standard input."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("login"), QStringLiteral("bejelentkezési név / login name"), QStringLiteral("NAME")});
+    p.addOption({QStringLiteral("name"), QStringLiteral("teljes név / full name"), QStringLiteral("NAME")});
+    p.addOption({QStringLiteral("admin"), QStringLiteral("adminisztrátor / administrator")});
+    p.process(args);
+    const QString login = p.value(QStringLiteral("login")).trimmed();
+    if (login.isEmpty() || login.size() > 15)
+        return ctx.fail(QStringLiteral("--login kell (legfeljebb 15 karakter) / --login is required (at most 15 characters)"));
+
+    QTextStream in(stdin);
+    const QString password = in.readLine();
+    if (password.isEmpty())
+        return ctx.fail(QStringLiteral("Üres jelszó / empty password on standard input"));
+    auto hash = HashPassword(password);
+    if (!hash)
+        return ctx.fail(hash.error());
+    if (!ctx.loadConfig() || !ctx.connect())
+        return 1;
+
+    QSqlQuery q(ctx.data().ZConnection());
+    q.prepare(QStringLiteral("select kod from munkat where munkat_userid = ?"));
+    q.addBindValue(login);
+    if (!q.exec())
+        return ctx.fail(q.lastError().text());
+    const bool exists = q.next();
+    const int superuser = p.isSet(QStringLiteral("admin")) ? 1 : 0;
+    QString name = p.value(QStringLiteral("name"));
+    if (name.isEmpty())
+        name = login;
+    if (exists) {
+        const int kod = q.value(0).toInt();
+        q.prepare(QStringLiteral("update munkat set munkat_passwd = ?, munkat_superuser = greatest(munkat_superuser, ?),"
+                                 " e_userid = 'tovrin-cli', e_date = current_date, e_time = to_char(localtime, 'FMHH24:MI:SS')"
+                                 " where kod = ?"));
+        q.addBindValue(hash.value());
+        q.addBindValue(superuser);
+        q.addBindValue(kod);
+    } else {
+        q.prepare(QStringLiteral("insert into munkat (munkat_kod, munkat_nev, munkat_userid, munkat_passwd, munkat_superuser,"
+                                 " c_userid, c_date, c_time)"
+                                 " values ((select coalesce(max(munkat_kod), 0) + 1 from munkat), ?, ?, ?, ?,"
+                                 " 'tovrin-cli', current_date, to_char(localtime, 'FMHH24:MI:SS'))"));
+        q.addBindValue(name);
+        q.addBindValue(login);
+        q.addBindValue(hash.value());
+        q.addBindValue(superuser);
+    }
+    if (!q.exec())
+        return ctx.fail(q.lastError().text());
+    ctx.out() << (exists ? "Jelszó beállítva / password set: " : "Felhasználó felvéve / user added: ") << login << Qt::endl;
+    return 0;
+}
+
+} // namespace tovrin::cli

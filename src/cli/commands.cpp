@@ -1,0 +1,21 @@
+#include "cli/commands.h"
+
+namespace tovrin::cli {
+
+QList<CliCommand> allCommands()
+{
+    return {
+        {QStringLiteral("db migrate"), QStringLiteral("az adatbázis szerkezetének frissítése"),
+         QStringLiteral("bring the database schema up to date"), runDbMigrate},
+        {QStringLiteral("db demo"), QStringLiteral("bemutató adatok betöltése (--contracts N, --seed S)"),
+         QStringLiteral("load the demo dataset (--contracts N, --seed S)"), runDbDemo},
+        {QStringLiteral("user add"), QStringLiteral("felhasználó felvétele vagy jelszavának beállítása"),
+         QStringLiteral("add a user or set a user's password"), runUserAdd},
+        {QStringLiteral("config show"), QStringLiteral("a konfiguráció kiírása (jelszó nélkül)"),
+         QStringLiteral("print the configuration (without the password)"), runConfigShow},
+        {QStringLiteral("demo"), QStringLiteral("a program bemutatása képernyő nélkül"),
+         QStringLiteral("headless demonstration of the program"), runDemo},
+    };
+}
+
+} // namespace tovrin::cli

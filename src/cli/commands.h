@@ -1,0 +1,30 @@
+#pragma once
+// The subcommands of tovrin-cli. Each lives in its own cmd_<name>.cpp and is listed once in
+// commands.cpp.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tovrin::cli {
+
+class CliContext;
+
+struct CliCommand {
+    QString name;        // "db migrate", "user add", "generate" ...
+    QString summaryHu;
+    QString summaryEn;
+    // args: the subcommand's own arguments (argv[0] is the command name); returns the exit code.
+    std::function<int(CliContext &, const QStringList &args)> run;
+};
+
+QList<CliCommand> allCommands();
+
+// The subcommands, one function each.
+int runDbMigrate(CliContext &ctx, const QStringList &args);
+int runDbDemo(CliContext &ctx, const QStringList &args);
+int runUserAdd(CliContext &ctx, const QStringList &args);
+int runConfigShow(CliContext &ctx, const QStringList &args);
+int runDemo(CliContext &ctx, const QStringList &args);
+
+} // namespace tovrin::cli

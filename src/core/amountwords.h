@@ -1,0 +1,16 @@
+#pragma once
+// Amounts in Hungarian words, as printed on invoices, cheques and letters.
+#include <QString>
+#include <QtGlobal>
+
+namespace tovrin {
+
+// Hungarian words + " forint" ("kettőezer-tizenöt forint"); 0 gives "nulla forint",
+// negative amounts start with "mínusz ".
+QString AmountToWords(qint64 amount);
+
+// The letter variant: "millió-" and " ezer " as separate words, no dash after "ezer";
+// " forint" only when withForint is set and there is any text. 0 gives an empty text.
+QString AmountToWordsAlt(qint64 amount, bool withForint);
+
+} // namespace tovrin

@@ -1,0 +1,34 @@
+#include "core/ui/messages.h"
+#include <QPushButton>
+
+namespace tovrin {
+
+QString ApplicationTitle() { return QStringLiteral("Tovrin 2006"); }
+QString DialogCaption() { return ApplicationTitle() + QStringLiteral(" dialog"); }
+
+void ShowMessage(QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+}
+
+bool AskYesNo(QWidget *parent, const QString &caption, const QString &text, bool defaultYes)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Igen"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nem"));
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void ShowNotYetAvailable(QWidget *parent, const QString &caption)
+{
+    QString what = caption;
+    what.remove(QLatin1Char('&'));
+    ShowMessage(parent, DialogCaption(),
+                QStringLiteral("A(z) \"%1\" funkció ebben a változatban még nem érhető el.").arg(what));
+}
+
+} // namespace tovrin

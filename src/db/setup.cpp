@@ -1,0 +1,59 @@
+#include "db/setup.h"
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tovrin {
+
+namespace {
+Status runUpdate(QSqlDatabase db, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        return Status::failure(q.lastError().text());
+    return Status::success();
+}
+} // namespace
+
+Result<UserSetup> LoadUserSetup(QSqlDatabase db, const QString &userId)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT kod, userid, datareclimit, color_main FROM _setup WHERE userid = ? ORDER BY kod LIMIT 1"));
+    q.addBindValue(userId);
+    if (!q.exec())
+        return Result<UserSetup>::failure(q.lastError().text());
+    UserSetup s;
+    s.userid = userId;
+    if (!q.next()) {
+        QSqlQuery ins(db);
+        ins.prepare(QStringLiteral("INSERT INTO _setup (userid, color_main, datareclimit) VALUES (?, 1, 50) RETURNING kod"));
+        ins.addBindValue(userId);
+        if (!ins.exec() || !ins.next())
+            return Result<UserSetup>::failure(ins.lastError().text());
+        s.kod = ins.value(0).toInt();
+        return s;
+    }
+    s.kod = q.value(0).toInt();
+    s.datareclimit = q.value(2).toInt();
+    s.colorMain = q.value(3).toInt();
+    if (s.datareclimit == 0) {
+        s.datareclimit = 50;
+        if (Status st = runUpdate(db, QStringLiteral("UPDATE _setup SET datareclimit = 50 WHERE kod = ?"), {s.kod}); !st)
+            return Result<UserSetup>::failure(st.error());
+    }
+    if (s.colorMain < 1 || s.colorMain > 4) {
+        s.colorMain = 1;
+        if (Status st = runUpdate(db, QStringLiteral("UPDATE _setup SET color_main = 1 WHERE kod = ?"), {s.kod}); !st)
+            return Result<UserSetup>::failure(st.error());
+    }
+    return s;
+}
+
+Status StoreUserColor(QSqlDatabase db, const QString &userId, int colorMain)
+{
+    return runUpdate(db, QStringLiteral("UPDATE _setup SET color_main = ? WHERE userid = ?"), {colorMain, userId});
+}
+
+} // namespace tovrin

@@ -1,0 +1,216 @@
+#include "db/tdmdata.h"
+#include "core/workdir.h"
+#include "db/connection.h"
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace tovrin {
+
+namespace {
+
+QString errorOf(const QSqlQuery &q) { return q.lastError().text(); }
+
+bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+} // namespace
+
+TDMData::TDMData(Session &session)
+    : m_session(session), m_prefix(uniqueConnectionName(QStringLiteral("dmdata")))
+{
+}
+
+TDMData::~TDMData() { disconnectAll(); }
+
+DbSettings TDMData::settingsFrom(const TMainTable &c)
+{
+    return DbSettings{c.Host, c.Port, c.Database, c.User, c.Password};
+}
+
+bool TDMData::StartData() { return StartData(settingsFrom(m_session.config)); }
+
+bool TDMData::StartData(const DbSettings &settings)
+{
+    disconnectAll();
+    m_lastError.clear();
+    auto main = openConnection(settings, m_prefix + QStringLiteral("_main"));
+    if (!main) {
+        m_lastError = main.error();
+        return false;
+    }
+    for (const QString &suffix : {QStringLiteral("_nonauto"), QStringLiteral("_behind")}) {
+        auto c = openConnection(settings, m_prefix + suffix);
+        if (!c) {
+            m_lastError = c.error();
+            disconnectAll();
+            return false;
+        }
+        QSqlQuery q(c.value());
+        q.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"));
+    }
+    m_connected = true;
+    return true;
+}
+
+bool TDMData::connected() const { return m_connected; }
+
+void TDMData::disconnectAll()
+{
+    for (const QString &suffix : {QStringLiteral("_main"), QStringLiteral("_nonauto"), QStringLiteral("_behind")})
+        closeConnection(m_prefix + suffix);
+    m_connected = false;
+}
+
+QSqlDatabase TDMData::ZConnection() const { return QSqlDatabase::database(m_prefix + QStringLiteral("_main"), false); }
+QSqlDatabase TDMData::ZConnection_nonAutoCommit() const { return QSqlDatabase::database(m_prefix + QStringLiteral("_nonauto"), false); }
+QSqlDatabase TDMData::ZConnection_behind() const { return QSqlDatabase::database(m_prefix + QStringLiteral("_behind"), false); }
+
+// ---------------------------------------------------------------- generic helpers
+
+Result<QString> TDMData::GetSQLResult(const QString &sql, const QVariantList &params, QSqlDatabase db) const
+{
+    QSqlQuery q(pick(db));
+    if (!run(q, sql, params))
+        return Result<QString>::failure(errorOf(q));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+Result<QStringList> TDMData::GetSQLResultList(const QString &sql, const QVariantList &params, QSqlDatabase db) const
+{
+    QSqlQuery q(pick(db));
+    q.setForwardOnly(true);
+    if (!run(q, sql, params))
+        return Result<QStringList>::failure(errorOf(q));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+Result<QSqlQuery> TDMData::GetSQLResultTable(const QString &sql, const QVariantList &params, QSqlDatabase db) const
+{
+    QSqlQuery q(pick(db));
+    if (!run(q, sql, params))
+        return Result<QSqlQuery>::failure(errorOf(q));
+    return q;
+}
+
+Status TDMData::ExecSQL(const QString &sql, const QVariantList &params, QSqlDatabase db) const
+{
+    SaveSqlCopy(QStringLiteral("ExecSQL.SQL"), sql);
+    QSqlQuery q(pick(db));
+    if (!run(q, sql, params))
+        return Status::failure(errorOf(q));
+    return Status::success();
+}
+
+SqlStatement TDMData::CountStatement(const SqlStatement &query)
+{
+    SqlStatement count = query;
+    if (count.lines.isEmpty())
+        return count;
+    count.lines[0] = QStringLiteral("select COUNT(*)");
+    bool fromSeen = false;
+    for (qsizetype i = 1; i < count.lines.size(); ++i) {
+        const QString t = count.lines[i].trimmed();
+        if (!fromSeen && t.startsWith(QLatin1String("FROM"), Qt::CaseInsensitive))
+            fromSeen = true;
+        if (!fromSeen || t.startsWith(QLatin1String("ORDER"), Qt::CaseInsensitive)
+            || t.startsWith(QLatin1String("LIMIT"), Qt::CaseInsensitive))
+            count.lines[i].clear();
+    }
+    return count;
+}
+
+Result<int> TDMData::GetSQLRowCount(const SqlStatement &query) const
+{
+    const SqlStatement count = CountStatement(query);
+    SaveSqlCopy(QStringLiteral("DMData_GetSQLRowCount.sql"), count.text());
+    QSqlQuery q(ZConnection());
+    if (!count.prepare(q) || !q.exec() || !q.next())
+        return Result<int>::failure(errorOf(q));
+    return q.value(0).toInt();
+}
+
+QString TDMData::SetDataRecLimit(SqlStatement &query, int page, bool off) const
+{
+    return SetDataRecLimit(query, page, off, m_session.dataRecLimit);
+}
+
+QString TDMData::SetDataRecLimit(SqlStatement &query, int page, bool off, int limit)
+{
+    // The page clause is the last line that starts with "  LIMIT"; its numbers are bound.
+    QString clause;
+    query.params.remove(QStringLiteral("_reclimit"));
+    query.params.remove(QStringLiteral("_recoffset"));
+    if (!off) {
+        query.params.insert(QStringLiteral("_reclimit"), limit);
+        if (page == 0) {
+            clause = QStringLiteral("  LIMIT :_reclimit");
+        } else {
+            clause = QStringLiteral("  LIMIT :_reclimit OFFSET :_recoffset");
+            query.params.insert(QStringLiteral("_recoffset"), qint64(page) * limit);
+        }
+    }
+    qsizetype at = -1;
+    for (qsizetype i = query.lines.size() - 1; i > 0; --i)
+        if (query.lines[i].left(7) == QLatin1String("  LIMIT")) { at = i; break; }
+    if (at > 0)
+        query.lines[at] = clause;
+    else
+        query.lines.append(clause);
+    return off ? QStringLiteral("limit kikapcsolva.")
+               : QStringLiteral("max. %1 tétel!").arg(limit);
+}
+
+Result<ServerDateTime> TDMData::GetDateTime() const
+{
+    QSqlDatabase db = ZConnection_nonAutoCommit();
+    if (!db.transaction())
+        return Result<ServerDateTime>::failure(db.lastError().text());
+    QSqlQuery q(db);
+    // One statement reads one instant; fractions of a second are dropped.
+    const bool ok = q.exec(QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP)")) && q.next();
+    const QDateTime dt = ok ? q.value(0).toDateTime() : QDateTime();
+    const QString err = errorOf(q);
+    q.finish();
+    db.commit();
+    if (!ok)
+        return Result<ServerDateTime>::failure(err);
+    return ServerDateTime{dt.date(), dt.time(), dt};
+}
+
+void TDMData::StoreUserData(QSqlRecord &record, bool inserting) const
+{
+    StoreUserData(record, inserting, m_session.userId, QDateTime::currentDateTime());
+}
+
+void TDMData::StoreUserData(QSqlRecord &record, bool inserting, const QString &userId, const QDateTime &now)
+{
+    const QString p = inserting ? QStringLiteral("c_") : QStringLiteral("e_");
+    if (record.indexOf(p + QStringLiteral("userid")) < 0)
+        return;
+    record.setValue(p + QStringLiteral("userid"), userId);
+    if (record.indexOf(p + QStringLiteral("date")) >= 0)
+        record.setValue(p + QStringLiteral("date"), now.date());
+    if (record.indexOf(p + QStringLiteral("time")) >= 0)
+        record.setValue(p + QStringLiteral("time"), now.time().toString(QStringLiteral("H:mm:ss")));
+}
+
+UserMessage TDMData::DeleteError(const QString &databaseError)
+{
+    const QString caption = QStringLiteral("Törlés hiba");
+    if (databaseError.contains(QLatin1String("is still referenced from table \"szerzodestetel\"")))
+        return {caption, QStringLiteral("A szerződés nem törölhető, amíg tételei vannak!")};
+    return {caption, QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.\r\r(")
+                         + databaseError + QLatin1Char(')')};
+}
+
+} // namespace tovrin

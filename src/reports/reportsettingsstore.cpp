@@ -1,0 +1,254 @@
+#include "reports/reportsettingsstore.h"
+#include "db/transaction.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace tovrin {
+
+namespace {
+
+Status queryError(const QSqlQuery &q)
+{
+    return Status::failure(QStringLiteral("A nyomtatási beállítások tárolása nem sikerült: %1").arg(q.lastError().text()));
+}
+
+// A margin text as whole millimetres.
+std::optional<int> wholeMillimetres(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v < 0 || v > 999)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+Status checkReportMargins(const ReportSlotSettings &slot)
+{
+    const struct { const char *caption; const QString &text; } boxes[] = {
+        {"Jobb margó:", slot.marginRight},
+        {"Bal margó:", slot.marginLeft},
+        {"Felső margó:", slot.marginTop},
+        {"Alsó margó:", slot.marginBottom},
+    };
+    for (const auto &b : boxes) {
+        if (!wholeMillimetres(b.text))
+            return Status::failure(QStringLiteral("Hibás margó: a \"%1\" értéke (\"%2\") nem egész szám.\n"
+                                                  "A margókat egész milliméterben (0-999) kell megadni.")
+                                       .arg(QString::fromUtf8(b.caption), b.text));
+    }
+    return Status::success();
+}
+
+Result<ReportRow> ReportSettingsStore::GetReport(const QString &user, const QString &reportName) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "SELECT kod, oriental, page, margin_left, margin_right, margin_top, margin_bottom, emptycol"
+        "  FROM _reports"
+        " WHERE userid = :userid AND reportname = :reportname"
+        " ORDER BY kod LIMIT 1"));
+    q.bindValue(QStringLiteral(":userid"), user);
+    q.bindValue(QStringLiteral(":reportname"), reportName);
+    if (!q.exec())
+        return queryError(q);
+    ReportRow row;
+    if (!q.next())
+        return row;
+    const auto intOr = [&q](int i, int fallback) { return q.value(i).isNull() ? fallback : q.value(i).toInt(); };
+    row.kod = q.value(0).toInt();
+    row.oriental = intOr(1, 0);
+    row.page = intOr(2, 1);
+    row.marginLeft = intOr(3, 10);
+    row.marginRight = intOr(4, 10);
+    row.marginTop = intOr(5, 10);
+    row.marginBottom = intOr(6, 15);
+    row.emptycol = intOr(7, 0);
+    return row;
+}
+
+Result<ReportItemRow> ReportSettingsStore::GetReportItem(int reportKod, int fieldid) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "SELECT fieldno, fieldcheck, size_min, size_max FROM _reports_items"
+        " WHERE report_kod = :report_kod AND fieldid = :fieldid ORDER BY kod LIMIT 1"));
+    q.bindValue(QStringLiteral(":report_kod"), reportKod);
+    q.bindValue(QStringLiteral(":fieldid"), fieldid);
+    if (!q.exec())
+        return queryError(q);
+    ReportItemRow row;
+    if (q.next()) {
+        row.fieldno = q.value(0).isNull() ? -1 : q.value(0).toInt();
+        row.fieldcheck = q.value(1).isNull() ? 0 : q.value(1).toInt();
+        row.sizeMin = q.value(2).toInt();
+        row.sizeMax = q.value(3).toInt();
+    }
+    return row;
+}
+
+Result<int> ReportSettingsStore::SetReport(const QString &user, const QString &reportName, const ReportRow &v) const
+{
+    auto existing = GetReport(user, reportName);
+    if (!existing)
+        return existing.status();
+    QSqlQuery q(m_db);
+    if (existing.value().kod < 0) {
+        q.prepare(QStringLiteral(
+            "INSERT INTO _reports (userid, reportname, oriental, page, margin_left, margin_right,"
+            " margin_top, margin_bottom, emptycol)"
+            " VALUES (:userid, :reportname, :oriental, :page, :margin_left, :margin_right,"
+            " :margin_top, :margin_bottom, :emptycol) RETURNING kod"));
+        q.bindValue(QStringLiteral(":userid"), user);
+        q.bindValue(QStringLiteral(":reportname"), reportName);
+    } else {
+        q.prepare(QStringLiteral(
+            "UPDATE _reports SET oriental = :oriental, page = :page, margin_left = :margin_left,"
+            " margin_right = :margin_right, margin_top = :margin_top, margin_bottom = :margin_bottom,"
+            " emptycol = :emptycol WHERE kod = :kod RETURNING kod"));
+        q.bindValue(QStringLiteral(":kod"), existing.value().kod);
+    }
+    q.bindValue(QStringLiteral(":oriental"), v.oriental);
+    q.bindValue(QStringLiteral(":page"), v.page);
+    q.bindValue(QStringLiteral(":margin_left"), v.marginLeft);
+    q.bindValue(QStringLiteral(":margin_right"), v.marginRight);
+    q.bindValue(QStringLiteral(":margin_top"), v.marginTop);
+    q.bindValue(QStringLiteral(":margin_bottom"), v.marginBottom);
+    q.bindValue(QStringLiteral(":emptycol"), v.emptycol);
+    if (!q.exec() || !q.next())
+        return queryError(q);
+    return q.value(0).toInt();
+}
+
+Status ReportSettingsStore::ClearAllReportItem(int reportKod) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM _reports_items WHERE report_kod = :report_kod"));
+    q.bindValue(QStringLiteral(":report_kod"), reportKod);
+    if (!q.exec())
+        return queryError(q);
+    return Status::success();
+}
+
+Status ReportSettingsStore::SetReportItem(int reportKod, int fieldid, int sizeMax, int sizeMin, int check, int fieldno) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "UPDATE _reports_items SET fieldno = :fieldno, fieldcheck = :fieldcheck, size_min = :size_min,"
+        " size_max = :size_max WHERE report_kod = :report_kod AND fieldid = :fieldid"));
+    q.bindValue(QStringLiteral(":fieldno"), fieldno);
+    q.bindValue(QStringLiteral(":fieldcheck"), check);
+    q.bindValue(QStringLiteral(":size_min"), sizeMin);
+    q.bindValue(QStringLiteral(":size_max"), sizeMax);
+    q.bindValue(QStringLiteral(":report_kod"), reportKod);
+    q.bindValue(QStringLiteral(":fieldid"), fieldid);
+    if (!q.exec())
+        return queryError(q);
+    if (q.numRowsAffected() > 0)
+        return Status::success();
+    q.prepare(QStringLiteral(
+        "INSERT INTO _reports_items (report_kod, fieldid, fieldno, fieldcheck, size_min, size_max)"
+        " VALUES (:report_kod, :fieldid, :fieldno, :fieldcheck, :size_min, :size_max)"));
+    q.bindValue(QStringLiteral(":report_kod"), reportKod);
+    q.bindValue(QStringLiteral(":fieldid"), fieldid);
+    q.bindValue(QStringLiteral(":fieldno"), fieldno);
+    q.bindValue(QStringLiteral(":fieldcheck"), check);
+    q.bindValue(QStringLiteral(":size_min"), sizeMin);
+    q.bindValue(QStringLiteral(":size_max"), sizeMax);
+    if (!q.exec())
+        return queryError(q);
+    return Status::success();
+}
+
+Status ReportSettingsStore::loadSlots(const QString &user, ReportSlots &slots) const
+{
+    slots.clear();
+    for (int s = 1; s <= kReportSlotCount; ++s) {
+        const QString name = reportSlotName(s);
+        if (name.isEmpty())
+            continue;
+        auto row = GetReport(user, name);
+        if (!row)
+            return row.status();
+        if (row.value().kod < 0)
+            continue;
+        ReportSlotSettings &slot = slots.slot(s);
+        const ReportRow &r = row.value();
+        slot.present = true;
+        slot.kod = r.kod;
+        slot.oriental = r.oriental;
+        slot.page = r.page;
+        slot.marginRight = QString::number(r.marginLeft);   // stored crosswise
+        slot.marginLeft = QString::number(r.marginRight);
+        slot.marginTop = QString::number(r.marginTop);
+        slot.marginBottom = QString::number(r.marginBottom);
+        slot.emptyCol = r.emptycol == 1;
+        // The column list runs from fieldid 0 up to the first missing position.
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral(
+            "SELECT fieldid, fieldno, fieldcheck, size_min, size_max FROM _reports_items"
+            " WHERE report_kod = :report_kod ORDER BY fieldid, kod"));
+        q.bindValue(QStringLiteral(":report_kod"), r.kod);
+        if (!q.exec())
+            return queryError(q);
+        int expected = 0;
+        while (q.next()) {
+            const int fieldid = q.value(0).toInt();
+            if (fieldid < expected)
+                continue;   // a duplicate of a position already read
+            if (fieldid != expected)
+                break;
+            ReportSlotColumn c;
+            c.fieldno = q.value(1).isNull() ? -1 : q.value(1).toInt();
+            c.checked = q.value(2).toInt() == 1;
+            c.sizeMin = q.value(3).toInt();
+            c.sizeMax = q.value(4).toInt();
+            slot.columns << c;
+            ++expected;
+        }
+    }
+    return Status::success();
+}
+
+Status ReportSettingsStore::saveSlot(const QString &user, int slotNo, ReportSlots &slots) const
+{
+    const QString name = reportSlotName(slotNo);
+    if (name.isEmpty())
+        return Status::success();
+    ReportSlotSettings &slot = slots.slot(slotNo);
+    if (Status s = checkReportMargins(slot); !s)
+        return s;
+    ReportRow row;
+    row.oriental = slot.oriental;
+    row.page = slot.page;
+    row.marginLeft = slot.marginRight.trimmed().toInt();    // stored crosswise
+    row.marginRight = slot.marginLeft.trimmed().toInt();
+    row.marginTop = slot.marginTop.trimmed().toInt();
+    row.marginBottom = slot.marginBottom.trimmed().toInt();
+    row.emptycol = slot.emptyCol ? 1 : 0;
+
+    ScopedTransaction tx(m_db);
+    auto kod = SetReport(user, name, row);
+    if (!kod)
+        return kod.status();
+    if (Status s = ClearAllReportItem(kod.value()); !s)
+        return s;
+    for (int pos = 0; pos < slot.columns.size(); ++pos) {
+        const ReportSlotColumn &c = slot.columns.at(pos);
+        if (c.fieldno < 0)
+            continue;
+        if (Status s = SetReportItem(kod.value(), pos, c.sizeMax, c.sizeMin, c.checked ? 1 : 0, c.fieldno); !s)
+            return s;
+    }
+    if (tx.active()) {
+        if (Status s = tx.commit(); !s)
+            return s;
+    }
+    slot.kod = kod.value();
+    slot.present = true;
+    return Status::success();
+}
+
+} // namespace tovrin
