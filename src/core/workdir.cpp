@@ -53,7 +53,12 @@ bool makePrivateFolder(const QString &path)
     if (fi.isSymLink() || !fi.isDir() || !ownedByMe(fi))
         return false;
     // An older folder may have been made with looser rights.
+#ifdef Q_OS_UNIX
     return QFile::setPermissions(path, kOwnerFolder);
+#else
+    QFile::setPermissions(path, kOwnerFolder); // only the read-only flag exists there
+    return true;
+#endif
 }
 
 QString userInfix()

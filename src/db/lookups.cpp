@@ -104,11 +104,13 @@ Result<QString> TDMData::GetPenzintezetNev(int kod) const
 
 Result<SzamlaOsszeg> TDMData::GetSzamlaOsszeg(int szamlaKod) const
 {
-    // VAT per item with the rate of the item's service item, summed.
+    // VAT per item with the rate of the item's service item, summed. The rate is text: an
+    // exempt rate ("AM") counts as 0 %.
     return lookup<SzamlaOsszeg>(
         ZConnection(),
         QStringLiteral("select coalesce(sum(t.tetel_osszeg), 0),"
-                       " coalesce(sum(t.tetel_osszeg * coalesce(a.afa_kulcs, 0) / 100.0), 0)"
+                       " coalesce(sum(t.tetel_osszeg * (case when a.afa_kulcs ~ '^[0-9]+([.,][0-9]+)?$'"
+                       "   then replace(a.afa_kulcs, ',', '.')::float8 else 0 end) / 100.0), 0)"
                        " from tetel t"
                        " left join szolgtetel s on s.kod = t.tetel_szolgtetel"
                        " left join afa_kulcs a on a.kod = s.afakulcs"

@@ -51,20 +51,20 @@ QList<Token> tokenize(const QString &section, bool &grouping)
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             const qsizetype end = section.indexOf(c, i + 1);
             const QString lit = section.mid(i + 1, end < 0 ? -1 : end - i - 1);
-            out.append({Token::Literal, lit});
+            out.append(Token{Token::Literal, lit});
             i = end < 0 ? section.size() : end;
         } else if (c == QLatin1Char('0')) {
-            out.append({Token::Digit0, {}});
+            out.append(Token{Token::Digit0, {}});
         } else if (c == QLatin1Char('#')) {
-            out.append({Token::DigitHash, {}});
+            out.append(Token{Token::DigitHash, {}});
         } else if (c == QLatin1Char('.') && !seenPoint) {
             seenPoint = true;
-            out.append({Token::Point, {}});
+            out.append(Token{Token::Point, {}});
         } else if (c == QLatin1Char(',')) {
             if (!seenPoint)
                 grouping = true;
         } else {
-            out.append({Token::Literal, QString(c)});
+            out.append(Token{Token::Literal, QString(c)});
         }
     }
     // A blank between two digit places of the integer part is the Hungarian way of asking

@@ -1,5 +1,6 @@
 #include "reports/reportdatasource.h"
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>

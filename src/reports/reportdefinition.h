@@ -77,6 +77,8 @@ struct ReportElement {
 enum class BandKind { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
 
 struct ReportBand {
+    explicit ReportBand(BandKind k = BandKind::Detail) : kind(k) {}
+
     BandKind kind = BandKind::Detail;
     bool enabled = true;
     double height = 0;           // the least height; the band grows to fit its fonts

@@ -1,5 +1,6 @@
 #pragma once
 // The outputs of a prepared report: PDF, printer, CSV, XLS (the BIFF writer), XLSX and RTF.
+// A failure whose text is empty means the user stopped the export through the progress sink.
 // The table exports put each printed band of a run on one row and each element into the
 // printed column with its tag (untagged elements into the column under their left edge).
 #include "core/result.h"

@@ -162,9 +162,9 @@ Status ReportSettingsStore::SetReportItem(int reportKod, int fieldid, int sizeMa
     return Status::success();
 }
 
-Status ReportSettingsStore::loadSlots(const QString &user, ReportSlots &slots) const
+Status ReportSettingsStore::loadSlots(const QString &user, ReportSlots &slotTable) const
 {
-    slots.clear();
+    slotTable.clear();
     for (int s = 1; s <= kReportSlotCount; ++s) {
         const QString name = reportSlotName(s);
         if (name.isEmpty())
@@ -174,7 +174,7 @@ Status ReportSettingsStore::loadSlots(const QString &user, ReportSlots &slots) c
             return row.status();
         if (row.value().kod < 0)
             continue;
-        ReportSlotSettings &slot = slots.slot(s);
+        ReportSlotSettings &slot = slotTable.slot(s);
         const ReportRow &r = row.value();
         slot.present = true;
         slot.kod = r.kod;
@@ -212,12 +212,12 @@ Status ReportSettingsStore::loadSlots(const QString &user, ReportSlots &slots) c
     return Status::success();
 }
 
-Status ReportSettingsStore::saveSlot(const QString &user, int slotNo, ReportSlots &slots) const
+Status ReportSettingsStore::saveSlot(const QString &user, int slotNo, ReportSlots &slotTable) const
 {
     const QString name = reportSlotName(slotNo);
     if (name.isEmpty())
         return Status::success();
-    ReportSlotSettings &slot = slots.slot(slotNo);
+    ReportSlotSettings &slot = slotTable.slot(slotNo);
     if (Status s = checkReportMargins(slot); !s)
         return s;
     ReportRow row;

@@ -45,10 +45,10 @@ public:
     Status SetReportItem(int reportKod, int fieldid, int sizeMax, int sizeMin, int check, int fieldno) const;
 
     // At login: every named slot from the user's rows (columns until the first missing fieldid).
-    Status loadSlots(const QString &user, ReportSlots &slots) const;
+    Status loadSlots(const QString &user, ReportSlots &slotTable) const;
     // After an output: the slot's values and column list, in one transaction. Slots without
     // a name are not stored. A margin that is not a whole number stores nothing.
-    Status saveSlot(const QString &user, int slot, ReportSlots &slots) const;
+    Status saveSlot(const QString &user, int slot, ReportSlots &slotTable) const;
 
 private:
     QSqlDatabase m_db;

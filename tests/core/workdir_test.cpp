@@ -107,8 +107,9 @@ TEST(WorkDir, GetWorkDirUsesThisProgramsName)
     const QString expected = QDir::tempPath() + QLatin1Char('/')
         + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".TMP/");
     // The shared name unless another user already holds it.
-    if (dir == expected)
+    if (dir == expected) {
         EXPECT_EQ(modeOf(dir), 0700);
+    }
     EXPECT_TRUE(dir.endsWith(QStringLiteral(".TMP/")));
     EXPECT_TRUE(QFileInfo(dir).isDir());
 }

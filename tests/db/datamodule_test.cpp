@@ -164,3 +164,20 @@ TEST(DataModuleRules, AuditColumnsFollowInsertOrEdit)
     TDMData::StoreUserData(mOnly, false, QStringLiteral("bela"), now);
     EXPECT_TRUE(mOnly.value(0).isNull());
 }
+
+TEST_F(DataModule, DocumentTotalsUseEachItemsRate)
+{
+    exec(QStringLiteral("insert into szolgtetel (kod, nev, tipus, afakulcs) values (901, 'Bérleti díj', '0', 1), (902, 'Mentes', '0', 5)"));
+    exec(QStringLiteral("insert into szamla (kod) values (601)"));
+    exec(QStringLiteral("insert into tetel (tetel_szamla_kod, tetel_szolgtetel, tetel_osszeg) values (601, 901, 1000), (601, 902, 500)"));
+    const auto sum = data->GetSzamlaOsszeg(601);
+    ASSERT_TRUE(sum.ok()) << sum.error().toStdString();
+    EXPECT_DOUBLE_EQ(sum.value().netto, 1500);
+    EXPECT_DOUBLE_EQ(sum.value().afa, 270);
+    EXPECT_DOUBLE_EQ(sum.value().brutto, 1770);
+    EXPECT_DOUBLE_EQ(data->GetSzolgTetelAfa(901).value(), 27);
+    EXPECT_DOUBLE_EQ(data->GetSzolgTetelAfa(902).value(), 0);
+    EXPECT_EQ(data->GetFizetesmodTipus(1).value(), 1);
+    EXPECT_EQ(data->GetFizetesmodTipus(999).value(), -1);
+    EXPECT_EQ(data->GetPenzintezetNev(1).value(), QStringLiteral("-"));
+}

@@ -140,7 +140,7 @@ void themeMainWindow(QWidget *window, const ThemePalette &pal)
 
 } // namespace
 
-QColor ThemePalette::color(int slot) const { return ColorFromBgr(slots.at(static_cast<size_t>(slot))); }
+QColor ThemePalette::color(int slot) const { return ColorFromBgr(colors.at(static_cast<size_t>(slot))); }
 
 QColor ColorFromBgr(int bgr)
 {

@@ -21,7 +21,7 @@ struct Session;
 struct ThemePalette {
     int number = 1;        // 1..4
     QString name;          // "KEK", "LILA", "NARANCS", "ZOLD"
-    std::array<int, 8> slots{};   // 0x00BBGGRR
+    std::array<int, 8> colors{};   // 0x00BBGGRR
 
     QColor color(int slot) const;
 };

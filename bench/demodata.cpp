@@ -1,0 +1,108 @@
+// Measures the demo data generator: creates a fresh database on the server named by
+// TOVRIN_TEST_PGHOST / TOVRIN_TEST_PGPORT / TOVRIN_TEST_PGUSER, migrates it, generates
+// argv[1] contracts (default 100 000) and prints the seconds taken. The database is dropped
+// afterwards unless --keep is given.
+#include "db/connection.h"
+#include "db/demo/demodata.h"
+#include "db/migrator.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <cstdio>
+
+using namespace tovrin;
+
+namespace {
+
+DbSettings settingsFor(const QString &database)
+{
+    const auto env = [](const char *name, const char *fallback) {
+        const QByteArray v = qgetenv(name);
+        return v.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(v);
+    };
+    DbSettings s;
+    s.host = env("TOVRIN_TEST_PGHOST", "127.0.0.1");
+    s.port = env("TOVRIN_TEST_PGPORT", "5432").toInt();
+    s.user = env("TOVRIN_TEST_PGUSER", "postgres");
+    s.database = database;
+    return s;
+}
+
+// Runs one statement on the maintenance database. The names used are generated here.
+bool admin(const QString &sql)
+{
+    const QString conn = uniqueConnectionName(QStringLiteral("bench_admin"));
+    bool ok = false;
+    {
+        auto db = openConnection(settingsFor(QStringLiteral("postgres")), conn);
+        if (!db.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(db.error()));
+        } else {
+            QSqlQuery q(db.value());
+            ok = q.exec(sql);
+            if (!ok)
+                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        }
+    }
+    closeConnection(conn);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int contracts = 100000;
+    bool keep = false;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--keep"))
+            keep = true;
+        else
+            contracts = args.at(i).toInt();
+    }
+    if (contracts <= 0) {
+        std::fprintf(stderr, "usage: tovrin_bench_demodata [contracts] [--keep]\n");
+        return 2;
+    }
+
+    const QString name = QStringLiteral("tovrin_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    if (!admin(QStringLiteral("CREATE DATABASE \"%1\"").arg(name)))
+        return 1;
+    const QString conn = uniqueConnectionName(QStringLiteral("bench"));
+    int rc = 0;
+    {
+        auto db = openConnection(settingsFor(name), conn);
+        if (!db.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(db.error()));
+            rc = 1;
+        } else if (auto m = Migrator(db.value()).migrate(); !m.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(m.error()));
+            rc = 1;
+        } else {
+            DemoOptions opt;
+            opt.contracts = contracts;
+            QElapsedTimer timer;
+            timer.start();
+            auto made = DemoDataGenerator().generate(db.value(), opt);
+            const double seconds = timer.elapsed() / 1000.0;
+            if (!made.ok()) {
+                std::fprintf(stderr, "%s\n", qPrintable(made.error()));
+                rc = 1;
+            } else {
+                const DemoCounts &c = made.value();
+                std::printf("contracts %d, partners %d, properties %d, items %d: %.2f s\n", c.szerzodes, c.partner,
+                            c.ingatlan, c.szerzodestetel, seconds);
+            }
+        }
+    }
+    closeConnection(conn);
+    if (keep)
+        std::printf("database kept: %s\n", qPrintable(name));
+    else
+        admin(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(name));
+    return rc;
+}

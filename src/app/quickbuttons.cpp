@@ -1,0 +1,78 @@
+#include "app/quickbuttons.h"
+#include "app/menudef.h"
+#include "db/transaction.h"
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tovrin {
+
+Result<QList<QuickButtonRow>> LoadQuickButtonRows(QSqlDatabase db, const QString &userId)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select button, caption, iconno, menuobject\n  from _buttons\n  where userid = ?\n  order by button, kod"));
+    q.addBindValue(userId);
+    if (!q.exec())
+        return Result<QList<QuickButtonRow>>::failure(q.lastError().text());
+    QList<QuickButtonRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()});
+    return rows;
+}
+
+QList<QuickButton> DefaultQuickButtons()
+{
+    return {
+        {QStringLiteral("Kilép"), 2, kMenuExit},
+        {QStringLiteral("Segítség"), 3, kMenuHelpUse},
+        {QStringLiteral("|"), 0, QString()},
+    };
+}
+
+QList<QuickButton> ResolveQuickButtons(const QList<QuickButtonRow> &rows,
+                                       const std::function<bool(const QString &)> &menuItemExists)
+{
+    QList<QuickButton> out;
+    for (const QuickButtonRow &r : rows) {
+        const QString caption = r.caption.isEmpty() ? QStringLiteral("-") : r.caption;
+        if (r.menuobject != kNoMenuObject && !r.menuobject.isEmpty()) {
+            if (!menuItemExists(r.menuobject))
+                continue;
+            out.append({caption, r.iconno, r.menuobject});
+        } else {
+            out.append({caption, r.iconno, QString()});
+        }
+    }
+    return out.isEmpty() ? DefaultQuickButtons() : out;
+}
+
+Status SaveQuickButtons(QSqlDatabase db, const QString &userId, const QList<QuickButton> &buttons)
+{
+    ScopedTransaction tx(db);
+    if (!tx.active())
+        return Status::failure(tx.startError());
+    QSqlQuery del(db);
+    del.prepare(QStringLiteral("DELETE FROM _buttons WHERE userid = ?"));
+    del.addBindValue(userId);
+    if (!del.exec())
+        return Status::failure(del.lastError().text());
+    QSqlQuery ins(db);
+    ins.prepare(QStringLiteral("INSERT INTO _buttons (userid, button, caption, iconno, menuobject) VALUES (?, ?, ?, ?, ?)"));
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QuickButton &b = buttons[i];
+        ins.addBindValue(userId);
+        ins.addBindValue(i);
+        ins.addBindValue(b.isSeparator() ? QStringLiteral("|") : b.caption.left(30));
+        ins.addBindValue(b.menuItem.isEmpty() ? 0 : b.iconno);
+        ins.addBindValue(b.menuItem.isEmpty() ? kNoMenuObject : b.menuItem);
+        if (!ins.exec())
+            return Status::failure(ins.lastError().text());
+    }
+    return tx.commit();
+}
+
+QString NewButtonCaption(const QString &menuText) { return PlainCaption(menuText).left(10); }
+
+int RandomButtonPicture() { return int(QRandomGenerator::global()->bounded(4, 73)); }
+
+} // namespace tovrin

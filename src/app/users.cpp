@@ -1,0 +1,102 @@
+#include "app/users.h"
+#include "core/password.h"
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tovrin {
+
+Result<TUserInfo> GetUserInfo(QSqlDatabase db, const QString &userId)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select kod, munkat_kod, munkat_superuser, munkat_userid, munkat_passwd, munkat_nev\n"
+                             "   from munkat\n"
+                             "   where munkat_userid = ?\n"
+                             "   order by kod limit 1"));
+    q.addBindValue(userId);
+    if (!q.exec())
+        return Result<TUserInfo>::failure(q.lastError().text());
+    TUserInfo u;
+    if (!q.next()) {
+        u.munkat_kod = 0;
+        return u;
+    }
+    u.found = true;
+    u.kod = q.value(0).toInt();
+    u.munkat_kod = q.value(1).toInt();
+    u.munkat_superuser = q.value(2).toInt();
+    u.munkat_userid = q.value(3).toString();
+    u.munkat_passwd = q.value(4).toString();
+    u.munkat_nev = q.value(5).toString();
+    return u;
+}
+
+Result<bool> SetUserPassword(QSqlDatabase db, const QString &userId, const QString &newPassword)
+{
+    const auto u = GetUserInfo(db, userId);
+    if (!u)
+        return Result<bool>::failure(u.error());
+    if (!u.value().found || u.value().munkat_userid != userId)
+        return false;
+    const auto hash = HashPassword(newPassword);
+    if (!hash)
+        return Result<bool>::failure(hash.error());
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE munkat SET munkat_passwd = ? WHERE kod = ?"));
+    q.addBindValue(hash.value());
+    q.addBindValue(u.value().kod);
+    if (!q.exec())
+        return Result<bool>::failure(q.lastError().text());
+    return q.numRowsAffected() == 1;
+}
+
+LoginCheck CheckLogin(QSqlDatabase db, const QString &name, const QString &password)
+{
+    LoginCheck r;
+    const auto u = GetUserInfo(db, name);
+    if (!u) {
+        r.message = u.error();
+        return r;
+    }
+    const TUserInfo &user = u.value();
+    if (name.isEmpty() || !user.found || user.munkat_userid != name
+        || !VerifyPassword(user.munkat_passwd, password)) {
+        r.message = kLoginRefused;
+        return r;
+    }
+    r.ok = true;
+    r.user = user;
+    if (!IsPasswordHash(user.munkat_passwd)) {
+        const auto stored = SetUserPassword(db, name, password);
+        r.rehashed = stored.ok() && stored.value();
+    }
+    return r;
+}
+
+PasswordChange ChangePassword(QSqlDatabase db, const QString &shownId, const QString &current,
+                              const QString &newPassword, const QString &newPasswordAgain)
+{
+    PasswordChange r;
+    const auto u = GetUserInfo(db, shownId);
+    if (!u || !u.value().found || u.value().munkat_userid != shownId
+        || !VerifyPassword(u.value().munkat_passwd, current)) {
+        r.outcome = PasswordChange::WrongCurrent;
+        r.message = QStringLiteral("Hibásan megadott jelenlegi jelszó!");
+        return r;
+    }
+    if (newPassword != newPasswordAgain) {
+        r.outcome = PasswordChange::Mismatch;
+        r.message = QStringLiteral("A két mezőben megadott új jelszó nem egyezik meg egymással!");
+        return r;
+    }
+    const auto stored = SetUserPassword(db, shownId, newPassword);
+    if (stored.ok() && stored.value()) {
+        r.outcome = PasswordChange::Stored;
+        r.message = QStringLiteral("A jelszó módosítás megtörtént.");
+    } else {
+        r.outcome = PasswordChange::StoreFailed;
+        r.message = QStringLiteral("A jelszó módosítási hiba!");
+    }
+    return r;
+}
+
+} // namespace tovrin

@@ -1,0 +1,495 @@
+#include "billing/preinvoiceengine.h"
+#include "billing/pgcopy.h"
+#include "db/tdmdata.h"
+#include "db/transaction.h"
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTime>
+#include <QVariant>
+#include <QSet>
+#include <algorithm>
+#include <optional>
+
+namespace tovrin {
+
+namespace {
+
+// The short date format of the item date texts: year, month and day, each followed by a point.
+constexpr const char *kShortDateFormat = "yyyy.MM.dd.";
+// An empty item date is written as the zero date of the date arithmetic.
+const QDate kZeroDate(1899, 12, 30);
+
+QString itemDateText(const QDate &d) { return (d.isValid() ? d : kZeroDate).toString(QLatin1String(kShortDateFormat)); }
+
+// "I" for the second number series, "N" for everything else.
+QString masodbizOf(const QString &v)
+{
+    return v.startsWith(QLatin1Char('I')) ? QStringLiteral("I") : QStringLiteral("N");
+}
+
+DbFailure failureOf(const QSqlQuery &q)
+{
+    return {q.lastError().text(), q.lastError().nativeErrorCode()};
+}
+
+DbFailure failureOf(const QSqlDatabase &db)
+{
+    return {db.lastError().text(), db.lastError().nativeErrorCode()};
+}
+
+// One listed contract's part in a run.
+struct Plan {
+    const ContractData *contract = nullptr;
+    const QList<ContractItem> *items = nullptr;
+    int deleteKod = 0;        // pre-invoice of the period to delete first
+    bool create = false;
+    ComputedDocument doc;
+    std::optional<SkipReason> skip;   // why no pre-invoice is made
+};
+
+enum class Outcome { Pending, Written, NumberedMeanwhile, Clash };
+
+const char *kSzamlaColumns =
+    "kod, szamla_datum, szamla_fizmodkod, szamla_fizmodnev, szamla_megjegyzes, szamla_afa, szamla_osszeg,"
+    " szamla_partnerkod, szamla_partnernev, szamla_partneriszam, szamla_partnertelepules, szamla_partnerutca,"
+    " szamla_partneradoszam, szamla_sztornozott, szamla_sztornozo, szamla_rendszeres, szamla_sztorno,"
+    " szamla_partnerbeszedo, szamla_partnerbanksz, szamla_partnerpenzint, szamla_eloszladatum,"
+    " szamla_jogvkezdete, szamla_jogvvege, szamla_szerzodeskod, szamla_besorolaskod, szamla_ingatlankod,"
+    " szamla_fizetesihatarnap, szamla_idoszak1, szamla_idoszak2, szamla_ingatlan_utca, szamla_ingatlan_hazszam,"
+    " szamla_ingatlan_telepules, szamla_tamogatas, masodbiz, szamla_brutto, szamla_kerekites, szamla_fizetendo,"
+    " szamla_karterites, tulaj_kod, szamla_cimzett_neve, szamla_cimzett_iszam, szamla_cimzett_telepules,"
+    " szamla_cimzett_utca, szamla_partnernev_csekk, c_userid, c_date, c_time";
+
+const char *kTetelColumns =
+    "tetel_szamla_kod, tetel_no, tetel_szolgtetel, tetel_nev, tetel_tetelazon, tetel_megjegyzes, tetel_mennyiseg,"
+    " tetel_egysegar, tetel_osszeg, tetel_afakulcs, tetel_afa, tetel_meenev, tetel_datum1, tetel_datum2,"
+    " tetel_afakod, c_userid, c_date, c_time";
+
+const char *kIdoszakColumns = "szerzodeskod, ev, ho, szamla_kod, teljes";
+
+// What every document of one run shares.
+struct RunContext {
+    QSqlDatabase db;
+    BillingPeriod period;
+    QDate today;
+    QString userId;
+    QDate stampDate;
+    QString stampTime;
+    int firstTulajKod = 3;
+    QList<IdoszakHonap> months;
+};
+
+void addSzamlaRow(CopyRows &r, const RunContext &ctx, int kod, const Plan &p)
+{
+    const ContractData &c = *p.contract;
+    const DocumentTotals &t = p.doc.totals;
+    r.integer(kod).date(ctx.today).integer(c.fizetesmod).text(c.fizetesmodNev).textOrNull(c.megjegyzesSzlara)
+        .real(t.afa).real(t.osszeg)
+        .integer(c.partnerKod).text(c.fizetoNeve).text(c.fizetoIszam).text(c.fizetoTelepules).text(c.fizetoUtca)
+        .text(c.partnerAzon).boolean(false).boolean(false).boolean(true).boolean(false)
+        .integer(c.penzintezet).text(c.szamlaszam).integer(c.penzintezet).date(ctx.today)
+        .date(c.jogviszonyKezdete).date(c.jogviszonyVege).integer(c.kod).integer(c.besorolasKod).integer(c.ingatlanKod);
+    if (c.fizetesihatarnapNull)
+        r.null();
+    else
+        r.integer(c.fizetesihatarnap);
+    r.date(ctx.period.start).date(ctx.period.end).integer(c.utcaKod).text(c.hazszam)
+        .text(c.telepules).real(t.tamogatas).text(masodbizOf(c.masodbiz)).real(t.brutto).real(t.kerekites)
+        .real(t.fizetendo).real(t.karterites)
+        .integer(c.partnerTulajKodSet ? c.partnerTulajKod : ctx.firstTulajKod)
+        .text(c.cimzettNeve).text(c.cimzettIszam).text(c.cimzettTelepules).text(c.cimzettUtca)
+        .text(c.fizetoNeveCsekk).text(ctx.userId).date(ctx.stampDate).text(ctx.stampTime);
+    r.endRow();
+}
+
+void addTetelRows(CopyRows &r, const RunContext &ctx, int szamlaKod, const Plan &p)
+{
+    for (const ItemLine &line : p.doc.lines) {
+        const ContractItem &it = (*p.items)[line.item];
+        r.integer(szamlaKod).integer(1).intOrNull(it.szolgtetelKod).textOrNull(it.nev).textOrNull(it.besorszam)
+            .textOrNull(line.megjegyzes.isEmpty() ? QString() : line.megjegyzes)
+            .real(line.mennyiseg).real(line.egysegar).real(line.osszeg).real(it.afaKulcs).real(line.afa)
+            .textOrNull(it.mee).text(itemDateText(it.kezdete)).text(itemDateText(it.vege))
+            .intOrNull(it.afaKod).text(ctx.userId).date(ctx.stampDate).text(ctx.stampTime);
+        r.endRow();
+    }
+}
+
+void addIdoszakRows(CopyRows &r, const RunContext &ctx, int szamlaKod, const Plan &p)
+{
+    for (const IdoszakHonap &m : ctx.months) {
+        r.integer(p.contract->kod).integer(m.ev).integer(m.ho).integer(szamlaKod)
+            .text(m.teljes ? QStringLiteral("1") : QStringLiteral("0"));
+        r.endRow();
+    }
+}
+
+bool exec(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+// Writes the plans in one transaction. Plans whose pre-invoice was numbered meanwhile are
+// left out (their outcome says so); everything else is written or, on a failure, nothing.
+bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &outcomes, QList<int> &keysOut,
+                   DbFailure &failure)
+{
+    QSqlDatabase db = ctx.db;
+    // The statements outlive the transaction: a failed one is freed only after the rollback.
+    QSqlQuery lockQ(db), keyQ(db);
+    QSqlQuery deleteQ[3] = {QSqlQuery(db), QSqlQuery(db), QSqlQuery(db)};
+    ScopedTransaction tx(db);
+    if (!tx.active()) {
+        failure = failureOf(db);
+        return false;
+    }
+    std::fill(outcomes.begin(), outcomes.end(), Outcome::Pending);
+    keysOut = QList<int>(plans.size(), 0);
+
+    QList<int> toDelete;
+    for (const Plan *p : plans)
+        if (p->deleteKod > 0)
+            toDelete << p->deleteKod;
+    if (!toDelete.isEmpty()) {
+        // Lock the pre-invoices first: one numbered meanwhile by another workstation stays.
+        if (!exec(lockQ, QStringLiteral("select kod, coalesce(szamla_bizonylatszam, '') from szamla"
+                                        " where kod = any(?::int[]) order by kod for update"),
+                  {intArrayLiteral(toDelete)})) {
+            failure = failureOf(lockQ);
+            return false;
+        }
+        QSet<int> numbered;
+        while (lockQ.next())
+            if (!lockQ.value(1).toString().isEmpty())
+                numbered.insert(lockQ.value(0).toInt());
+        lockQ.finish();
+        QList<int> deletable;
+        for (int i = 0; i < plans.size(); ++i) {
+            if (plans[i]->deleteKod <= 0)
+                continue;
+            if (numbered.contains(plans[i]->deleteKod))
+                outcomes[i] = Outcome::NumberedMeanwhile;
+            else
+                deletable << plans[i]->deleteKod;
+        }
+        if (!deletable.isEmpty()) {
+            const QString list = intArrayLiteral(deletable);
+            const char *sqls[3] = {"delete from idoszak where szamla_kod = any(?::int[])",
+                                   "delete from tetel where tetel_szamla_kod = any(?::int[])",
+                                   "delete from szamla where kod = any(?::int[]) and szamla_bizonylatszam is null"};
+            for (int i = 0; i < 3; ++i) {
+                if (!exec(deleteQ[i], QString::fromLatin1(sqls[i]), {list})) {
+                    failure = failureOf(deleteQ[i]);
+                    return false;
+                }
+            }
+        }
+    }
+
+    int creating = 0;
+    for (int i = 0; i < plans.size(); ++i)
+        if (plans[i]->create && outcomes[i] == Outcome::Pending)
+            ++creating;
+    if (creating > 0) {
+        // Keys come from the table's own sequence, one statement for the whole slice.
+        if (!exec(keyQ, QStringLiteral("select nextval(pg_get_serial_sequence('szamla', 'kod')) from generate_series(1, ?)"),
+                  {creating})) {
+            failure = failureOf(keyQ);
+            return false;
+        }
+        QList<int> keys;
+        keys.reserve(creating);
+        while (keyQ.next())
+            keys << keyQ.value(0).toInt();
+        keyQ.finish();
+        if (keys.size() != creating) {
+            failure = {QStringLiteral("Nem sikerült új bizonylatkulcsot kérni."), QString()};
+            return false;
+        }
+        std::sort(keys.begin(), keys.end());
+        CopyRows szamla, tetel, idoszak;
+        int next = 0;
+        for (int i = 0; i < plans.size(); ++i) {
+            if (!plans[i]->create || outcomes[i] != Outcome::Pending)
+                continue;
+            const int kod = keys[next++];
+            keysOut[i] = kod;
+            addSzamlaRow(szamla, ctx, kod, *plans[i]);
+            addTetelRows(tetel, ctx, kod, *plans[i]);
+            addIdoszakRows(idoszak, ctx, kod, *plans[i]);
+        }
+        if (!copyIn(db, "szamla", kSzamlaColumns, szamla, &failure)
+            || !copyIn(db, "tetel", kTetelColumns, tetel, &failure)
+            || !copyIn(db, "idoszak", kIdoszakColumns, idoszak, &failure))
+            return false;
+    }
+    if (auto st = tx.commit(); !st) {
+        failure = {st.error(), QString()};
+        return false;
+    }
+    for (Outcome &o : outcomes)
+        if (o == Outcome::Pending)
+            o = Outcome::Written;
+    return true;
+}
+
+void account(GenerationSummary &s, const Plan &p, Outcome o, int kod)
+{
+    ++s.processed;
+    if (o == Outcome::NumberedMeanwhile) {
+        ++s.skipped[SkipReason::Vegszamlazva];
+        return;
+    }
+    if (o == Outcome::Clash) {
+        ++s.skipped[SkipReason::Utkozes];
+        return;
+    }
+    if (p.skip)
+        ++s.skipped[*p.skip];
+    if (o != Outcome::Written)
+        return;
+    if (p.deleteKod > 0)
+        ++s.deleted;
+    if (p.create) {
+        ++s.made;
+        s.madeKeys << kod;
+        s.osszeg += p.doc.totals.osszeg;
+        s.afa += p.doc.totals.afa;
+        s.brutto += p.doc.totals.brutto;
+        s.fizetendo += p.doc.totals.fizetendo;
+    }
+}
+
+} // namespace
+
+QString skipReasonText(SkipReason reason)
+{
+    switch (reason) {
+    case SkipReason::Eloszamlazva: return QStringLiteral("már van előszámlája");
+    case SkipReason::Vegszamlazva: return QStringLiteral("már van számlája");
+    case SkipReason::NincsAktivTetel: return QStringLiteral("nincs ma érvényes tétele");
+    case SkipReason::CsakTorles: return QStringLiteral("csak törlés");
+    case SkipReason::Utkozes: return QStringLiteral("közben más munkaállomás számlázta");
+    }
+    return QString();
+}
+
+int GenerationSummary::skippedTotal() const
+{
+    int n = 0;
+    for (int v : skipped)
+        n += v;
+    return n;
+}
+
+PreInvoiceEngine::PreInvoiceEngine(QSqlDatabase db) : m_db(std::move(db)) {}
+
+PreInvoiceEngine::PreInvoiceEngine(TDMData &data) : m_db(data.ZConnection()) {}
+
+Result<QList<ContractData>> PreInvoiceEngine::listContracts(const ContractSelection &selection) const
+{
+    return tovrin::listContracts(m_db, selection);
+}
+
+Result<QHash<int, QList<ContractItem>>> loadContractItems(QSqlDatabase db, const QList<int> &contracts)
+{
+    QHash<int, QList<ContractItem>> out;
+    if (contracts.isEmpty())
+        return out;
+    QSqlQuery q(db);
+    if (!exec(q, QStringLiteral("select st.szerzodeskod, st.kod, coalesce(st.szolgtetelkod, 0), coalesce(st.tipus, ''),"
+                                " st.kezdete, st.vege, coalesce(st.mennyiseg, 0), coalesce(st.egysegar, 0),"
+                                " coalesce(st.szazalek, 0), s.nev, s.mee, s.besorszam, coalesce(s.tipus, ''),"
+                                " coalesce(s.afakulcs, 0), a.afa_kulcs"
+                                "  from szerzodestetel st"
+                                "  left join szolgtetel s on s.kod = st.szolgtetelkod"
+                                "  left join afa_kulcs a on a.kod = s.afakulcs"
+                                " where st.szerzodeskod = any(?::int[])"
+                                " order by st.szerzodeskod, st.tipus, st.kod"),
+              {intArrayLiteral(contracts)}))
+        return Result<QHash<int, QList<ContractItem>>>::failure(q.lastError().text());
+    out.reserve(contracts.size());
+    while (q.next()) {
+        ContractItem it;
+        it.kod = q.value(1).toInt();
+        it.szolgtetelKod = q.value(2).toInt();
+        it.sorrend = q.value(3).toString();
+        it.kezdete = q.value(4).toDate();
+        it.vege = q.value(5).toDate();
+        it.mennyiseg = q.value(6).toDouble();
+        it.egysegar = q.value(7).toDouble();
+        it.szazalek = q.value(8).toDouble();
+        it.nev = q.value(9).toString();
+        it.mee = q.value(10).toString();
+        it.besorszam = q.value(11).toString();
+        it.szolgTipus = q.value(12).toString();
+        it.afaKod = q.value(13).toInt();
+        it.afaKulcs = afaKulcsSzam(q.value(14).toString());
+        out[q.value(0).toInt()].append(std::move(it));
+    }
+    return out;
+}
+
+Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selection, const GenerationOptions &options,
+                                                const GenerationControl &control) const
+{
+    RunContext ctx;
+    ctx.db = m_db;
+    ctx.period = selection.period;
+    if (!ctx.period.start.isValid() || !ctx.period.end.isValid() || ctx.period.end < ctx.period.start)
+        return Result<GenerationSummary>::failure(QStringLiteral("Érvénytelen számlázási időszak."));
+    if (!copyAvailable(m_db))
+        return Result<GenerationSummary>::failure(QStringLiteral("A tömeges írás csak PostgreSQL kapcsolaton működik."));
+    const QDateTime now = QDateTime::currentDateTime();
+    ctx.today = options.today.isValid() ? options.today : now.date();
+    ctx.userId = options.userId;
+    ctx.stampDate = now.date();
+    ctx.stampTime = now.time().toString(QStringLiteral("H:mm:ss"));
+    ctx.months = IdoszakHonapok(ctx.period.start, ctx.period.end);
+    const bool torles = options.torles || options.felulIras;
+    const bool csakTorles = torles && !options.felulIras;
+
+    auto keys = selectContractKeys(m_db, selection);
+    if (!keys)
+        return Result<GenerationSummary>::failure(keys.error());
+    {
+        // The owner code of documents whose partner has none: the first partner's, else 3.
+        QSqlQuery q(m_db);
+        if (!exec(q, QStringLiteral("select tulaj_kod from partner order by kod limit 1"), {}))
+            return Result<GenerationSummary>::failure(q.lastError().text());
+        if (q.next() && !q.isNull(0))
+            ctx.firstTulajKod = q.value(0).toInt();
+    }
+
+    GenerationSummary summary;
+    const QList<int> &all = keys.value();
+    summary.listed = int(all.size());
+    const auto stopRequested = [&] { return control.stop && control.stop->load(); };
+    bool stop = false;
+
+    for (qsizetype at = 0; at < all.size() && !stop; at += m_batch) {
+        const QList<int> slice = all.mid(at, m_batch);
+        auto contracts = loadContracts(m_db, slice, false);
+        if (!contracts) {
+            summary.error = contracts.error();
+            break;
+        }
+        auto items = loadContractItems(m_db, slice);
+        if (!items) {
+            summary.error = items.error();
+            break;
+        }
+        auto biz = bizInfoOf(m_db, slice, ctx.period);
+        if (!biz) {
+            summary.error = biz.error();
+            break;
+        }
+        static const QList<ContractItem> kNoItems;
+
+        QList<Plan> plans;
+        plans.reserve(slice.size());
+        QList<int> numberedContracts;
+        for (qsizetype i = 0; i < slice.size(); ++i) {
+            Plan p;
+            const auto c = contracts.value().constFind(slice[i]);
+            if (c != contracts.value().cend()) {
+                p.contract = &c.value();
+                const auto its = items.value().constFind(slice[i]);
+                p.items = its != items.value().cend() ? &its.value() : &kNoItems;
+                const TBizInfo b = biz.value().value(slice[i]);
+                const bool active = countActiveItems(*p.items, ctx.today, true) > 0;
+                if (b.allapot == 2) {
+                    p.skip = SkipReason::Vegszamlazva;
+                    if (options.szamlaJelzes)
+                        numberedContracts << slice[i];
+                } else if (b.allapot == 1 && !torles) {
+                    p.skip = SkipReason::Eloszamlazva;
+                } else {
+                    if (b.allapot == 1)
+                        p.deleteKod = b.kod;
+                    if (csakTorles)
+                        p.skip = SkipReason::CsakTorles;
+                    else if (!active)
+                        p.skip = SkipReason::NincsAktivTetel;
+                    else
+                        p.create = true;
+                    if (p.create)
+                        p.doc = computeDocument(*p.items, p.contract->jogviszonyKezdete, p.contract->jogviszonyVege,
+                                                ctx.period, p.contract->fizetesmodTipus == 1);
+                }
+            }
+            plans << std::move(p);
+            if (control.progress)
+                control.progress(int(at + i + 1), summary.listed);
+            if (stopRequested()) {
+                stop = true;
+                summary.stopped = true;
+                break;
+            }
+        }
+
+        if (!numberedContracts.isEmpty()) {
+            auto withAdatsor = loadContracts(m_db, numberedContracts, true);
+            if (!withAdatsor) {
+                summary.error = withAdatsor.error();
+                break;
+            }
+            for (int k : numberedContracts) {
+                const QString text = QStringLiteral("A ") + ctx.period.label + QStringLiteral(" időszakra a ")
+                    + withAdatsor.value().value(k).ingatlanAdatsor + QStringLiteral(" ingatlannak már van számlája");
+                summary.notices << text;
+                if (control.notice)
+                    control.notice(QStringLiteral("Előszámla készítés hiba"), text);
+            }
+        }
+
+        // Contracts with nothing to write are done already.
+        QList<Plan *> writes;
+        QList<int> writeIndex;
+        for (int i = 0; i < plans.size(); ++i) {
+            if (plans[i].deleteKod > 0 || plans[i].create) {
+                writes << &plans[i];
+                writeIndex << i;
+            } else {
+                account(summary, plans[i], Outcome::Pending, 0);
+            }
+        }
+        if (writes.isEmpty())
+            continue;
+        QList<Outcome> outcomes(writes.size(), Outcome::Pending);
+        QList<int> madeKeys;
+        DbFailure failure;
+        if (writeTogether(ctx, writes, outcomes, madeKeys, failure)) {
+            for (int i = 0; i < writes.size(); ++i)
+                account(summary, *writes[i], outcomes[i], madeKeys[i]);
+            continue;
+        }
+        // The slice was refused as a whole: write it again one contract at a time, so that
+        // only a contract that clashes with another workstation's run is left out.
+        for (int i = 0; i < writes.size(); ++i) {
+            QList<Plan *> one{writes[i]};
+            QList<Outcome> oneOutcome{Outcome::Pending};
+            QList<int> oneKey;
+            DbFailure f;
+            if (writeTogether(ctx, one, oneOutcome, oneKey, f)) {
+                account(summary, *writes[i], oneOutcome[0], oneKey[0]);
+            } else if (f.uniqueClash() || f.concurrencyConflict()) {
+                account(summary, *writes[i], Outcome::Clash, 0);
+            } else {
+                summary.error = f.message;
+                break;
+            }
+        }
+        if (!summary.error.isEmpty())
+            break;
+    }
+    return summary;
+}
+
+} // namespace tovrin

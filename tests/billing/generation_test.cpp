@@ -1,0 +1,544 @@
+#include "billing/invoicing.h"
+#include "billing/preinvoiceengine.h"
+#include "billing_fixture.h"
+#include "db/connection.h"
+#include <QSqlQuery>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+const QDate kToday(2024, 4, 20);
+
+BillingPeriod period(int gyakorisag, const char *label)
+{
+    auto p = IdoszakFeloldasa(gyakorisag, QString::fromLatin1(label));
+    EXPECT_TRUE(p.ok()) << label;
+    return p.valueOr(BillingPeriod());
+}
+
+ContractSelection monthly(const QList<int> &classes, const char *label = "2024.04")
+{
+    ContractSelection s;
+    s.gyakorisag = 0;
+    s.period = period(0, label);
+    s.besorolasok = classes;
+    return s;
+}
+
+GenerationOptions options(bool torles = false, bool felulIras = false, bool jelzes = false)
+{
+    GenerationOptions o;
+    o.today = kToday;
+    o.userId = QStringLiteral("tesztelo");
+    o.torles = torles;
+    o.felulIras = felulIras;
+    o.szamlaJelzes = jelzes;
+    return o;
+}
+
+// Two threads meet here; a thread that waits too long gives up rather than hang the test.
+class Meeting {
+public:
+    explicit Meeting(int n) : m_left(n) {}
+    void arrive()
+    {
+        std::unique_lock lock(m_mutex);
+        if (--m_left <= 0) {
+            m_cv.notify_all();
+            return;
+        }
+        m_cv.wait_for(lock, std::chrono::seconds(30), [&] { return m_left <= 0; });
+    }
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    int m_left;
+};
+
+// The documents as content: everything but keys and creation times, by contract.
+const char *kDocumentContent =
+    "select s.szamla_szerzodeskod, s.szamla_osszeg, s.szamla_afa, s.szamla_brutto, s.szamla_fizetendo,"
+    " s.szamla_kerekites, s.szamla_tamogatas, s.szamla_karterites, s.masodbiz, s.szamla_idoszak1, s.szamla_idoszak2,"
+    " (select string_agg(concat_ws(';', t.tetel_nev, t.tetel_mennyiseg, t.tetel_egysegar, t.tetel_osszeg, t.tetel_afa,"
+    "   t.tetel_megjegyzes), ' / ' order by t.kod) from tetel t where t.tetel_szamla_kod = s.kod),"
+    " (select string_agg(i.ev || '-' || i.ho || ':' || i.teljes, ',' order by i.ev, i.ho) from idoszak i"
+    "   where i.szamla_kod = s.kod)"
+    " from szamla s order by s.szamla_szerzodeskod, s.kod";
+
+} // namespace
+
+class GenerationTest : public BillingTest {
+protected:
+    void SetUp() override
+    {
+        BillingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        subsidy0 = service(QStringLiteral("Támogatás (mentes)"), QStringLiteral("2"), 5, QStringLiteral("hó"), QString());
+        exempt = service(QStringLiteral("Közös költség"), QStringLiteral("0"), 5, QStringLiteral("hó"), QString());
+    }
+
+    Result<GenerationSummary> generate(const ContractSelection &s, const GenerationOptions &o = options(), int batch = 1000)
+    {
+        PreInvoiceEngine engine(db());
+        engine.setBatchSize(batch);
+        return engine.run(s, o);
+    }
+
+    // The header of a contract's only document as "column=value" texts.
+    QString header(int contract, const QString &columns)
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("select %1 from szamla where szamla_szerzodeskod = ?").arg(columns));
+        q.addBindValue(contract);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        if (!q.next())
+            return QStringLiteral("<none>");
+        QStringList out;
+        for (int i = 0; i < q.record().count(); ++i)
+            out << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+        EXPECT_FALSE(q.next()) << "more than one document for contract " << contract;
+        return out.join(u'|');
+    }
+
+    QStringList lines(int contract)
+    {
+        return rows(QStringLiteral("select t.tetel_nev, t.tetel_mennyiseg, t.tetel_egysegar, t.tetel_osszeg, t.tetel_afa,"
+                                   " coalesce(t.tetel_megjegyzes, '-') from tetel t join szamla s on s.kod = t.tetel_szamla_kod"
+                                   " where s.szamla_szerzodeskod = %1 order by t.kod").arg(contract));
+    }
+
+    int documents(int contract)
+    {
+        return scalar(QStringLiteral("select count(*) from szamla where szamla_szerzodeskod = %1").arg(contract)).toInt();
+    }
+
+    int subsidy0 = 0, exempt = 0;
+};
+
+TEST_F(GenerationTest, EveryRuleOfTheMonthlyRun)
+{
+    ContractSpec first;
+    first.tulajKod = 7;   // the first partner's owner code stands in for partners without one
+    const int half = contract(first);
+    item(half, rent, 1, 10001, QDate(2024, 4, 16));
+
+    ContractSpec pct;
+    pct.nev = QStringLiteral("Százalék Béla");
+    pct.masodbiz = QString();
+    pct.tulajKod = 9;
+    pct.megjegyzes = QStringLiteral("Bizonylaton: köszönjük");
+    const int percentC = contract(pct);
+    // Percentage items first by key; their kind still puts them after the amounts.
+    item(percentC, percent, 0, 0, {}, {}, 10);
+    item(percentC, percent, 0, 0, {}, {}, -5);
+    item(percentC, rent, 1, 15000);
+    item(percentC, water, 2, 2500);
+
+    ContractSpec cashS;
+    cashS.nev = QStringLiteral("Készpénz Kata");
+    cashS.fizetesmod = kCash;
+    cashS.masodbiz = QStringLiteral("I");
+    const int cashSub = contract(cashS);
+    item(cashSub, rent, 1, 10001);
+    item(cashSub, subsidy0, 1, -3000);
+    item(cashSub, damages, 1, 100);
+
+    cashS.masodbiz = QStringLiteral("0");
+    cashS.nev = QStringLiteral("Kerek Lefelé");
+    const int down = contract(cashS);
+    item(down, exempt, 1, 12342);
+    cashS.nev = QStringLiteral("Kerek Felfelé");
+    const int up = contract(cashS);
+    item(up, exempt, 1, 12343);
+
+    const int edges = contract({QStringLiteral("Határ Hedvig")});
+    item(edges, rent, 1, 30000, QDate(2024, 3, 1), QDate(2024, 4, 1));   // ends on the period's first day
+    item(edges, water, 3, 900, QDate(2024, 4, 30));                        // starts on its last day
+    item(edges, exempt, 1, 1000);
+
+    const int ended = contract({QStringLiteral("Lejárt Lajos")});
+    item(ended, rent, 1, 50000, {}, QDate(2024, 4, 15));                   // valid in April, ended before today
+
+    ContractSpec other;
+    other.nev = QStringLiteral("Más Osztály");
+    other.besorolas = classB;
+    const int classBContract = contract(other);
+    item(classBContract, rent, 1, 1000);
+    other = ContractSpec();
+    other.nev = QStringLiteral("Negyedéves");
+    other.gyakorisag = 2;
+    item(contract(other), rent, 1, 1000);
+    other = ContractSpec();
+    other.nev = QStringLiteral("Megszűnt");
+    other.vege = QDate(2024, 3, 31);
+    item(contract(other), rent, 1, 1000);
+    // A contract whose bank row is missing is never listed.
+    const int noBank = contract({QStringLiteral("Bank Nélkül")});
+    item(noBank, rent, 1, 1000);
+    exec(QStringLiteral("update szerzodes set penzintezet = 0 where kod = %1").arg(noBank));
+
+    auto r = generate(monthly({classA}));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    const GenerationSummary &s = r.value();
+    EXPECT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    EXPECT_EQ(s.listed, 7);
+    EXPECT_EQ(s.made, 6);
+    EXPECT_EQ(s.skipped.value(SkipReason::NincsAktivTetel), 1);
+    EXPECT_EQ(documents(ended), 0);
+    EXPECT_EQ(documents(classBContract), 0);
+    EXPECT_EQ(documents(noBank), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla")).toInt(), 6);
+
+    // The whole header of the half-month contract.
+    EXPECT_EQ(header(half, QStringLiteral(
+                  "szamla_bizonylatszam, szamla_datum, szamla_teljdatum, szamla_fizhatdatum, szamla_fizmodkod,"
+                  " szamla_fizmodnev, szamla_megjegyzes, szamla_afa, szamla_osszeg, szamla_partnernev,"
+                  " szamla_partneriszam, szamla_partnertelepules, szamla_partnerutca, szamla_partneradoszam,"
+                  " szamla_sztornozott, szamla_sztornozo, szamla_rendszeres, szamla_sztorno, szamla_partnerbeszedo = szamla_partnerpenzint,"
+                  " szamla_partnerbanksz, szamla_eloszladatum, szamla_jogvkezdete, szamla_jogvvege, szamla_fizetesihatarnap,"
+                  " szamla_fizetve, szamla_idoszak1, szamla_idoszak2, szamla_ingatlan_hazszam, szamla_ingatlan_telepules,"
+                  " szamla_tamogatas, masodbiz, szamla_brutto, szamla_kerekites, szamla_fizetendo, szamla_karterites,"
+                  " tulaj_kod, szamla_cimzett_neve, szamla_cimzett_iszam, szamla_cimzett_telepules, szamla_cimzett_utca,"
+                  " szamla_partnernev_csekk, c_userid, archivalva, nav_kuldendo")),
+              QStringLiteral("NULL|2024-04-20|NULL|NULL|2|Átutalás|NULL|1350|5000|Teszt Elek|1051|Budapest|Nádor utca 1.|"
+                             "12345678-1-42|false|false|true|false|true|11773016-12345678|2024-04-20|2020-01-01|NULL|8|0|"
+                             "2024-04-01|2024-04-30|1|Budapest|0|N|6350|0|6350|0|7|Teszt Elek címzett|1052|Budapest V.|"
+                             "Posta utca 2.|Teszt Elek csekk|tesztelo|NULL|NULL"));
+    EXPECT_EQ(header(half, QStringLiteral("szamla_szerzodeskod = %1, szamla_ingatlan_utca = %2, szamla_besorolaskod = %3,"
+                                          " szamla_partnerbeszedo = %4").arg(half).arg(utca).arg(classA).arg(bank)),
+              QStringLiteral("true|true|true|true"));
+    EXPECT_EQ(rows(QStringLiteral("select t.tetel_no, t.tetel_szolgtetel = %1, t.tetel_nev, t.tetel_tetelazon,"
+                                  " t.tetel_megjegyzes, t.tetel_mennyiseg, t.tetel_egysegar, t.tetel_osszeg, t.tetel_afakulcs,"
+                                  " t.tetel_afa, t.tetel_meenev, t.tetel_datum1, t.tetel_datum2, t.tetel_afakod,"
+                                  " t.tetel_bizonylatszam, t.c_userid"
+                                  " from tetel t join szamla s on s.kod = t.tetel_szamla_kod where s.szamla_szerzodeskod = %2")
+                       .arg(rent).arg(half)),
+              QStringList{QStringLiteral("1|true|Lakbér|68.20.11|NULL|0.5|10001|5000|27|1350|hó|2024.04.16.|1899.12.30.|1|NULL|tesztelo")});
+    EXPECT_EQ(rows(QStringLiteral("select i.ev, i.ho, i.teljes, i.szamla_kod = s.kod from idoszak i join szamla s"
+                                  " on s.szamla_szerzodeskod = i.szerzodeskod where i.szerzodeskod = %1").arg(half)),
+              QStringList{QStringLiteral("2024|4|1|true")});
+
+    // Amount items before percentage items; each percentage sees the lines before it.
+    EXPECT_EQ(lines(percentC), (QStringList{
+                                   QStringLiteral("Lakbér|1|15000|15000|4050|-"),
+                                   QStringLiteral("Vízdíj|2|2500|5000|250|-"),
+                                   QStringLiteral("Felár|1|2000|2000|540|10% felár"),
+                                   QStringLiteral("Felár|1|-1100|-1100|-297|5% kedvezmény"),
+                               }));
+    EXPECT_EQ(header(percentC, QStringLiteral("szamla_osszeg, szamla_afa, szamla_brutto, masodbiz, tulaj_kod, szamla_megjegyzes")),
+              QStringLiteral("20900|4543|25443|N|9|Bizonylaton: köszönjük"));
+
+    // Subsidy with a cash method: gross whole-rounded, payable cash-rounded; compensation in G.
+    EXPECT_EQ(lines(cashSub), QStringList{QStringLiteral("Lakbér|1|10001|10001|2700|-")});
+    EXPECT_EQ(header(cashSub, QStringLiteral("szamla_tamogatas, szamla_karterites, szamla_brutto, szamla_fizetendo,"
+                                             " szamla_kerekites, masodbiz, szamla_fizmodnev")),
+              QStringLiteral("-3000|127|12828|9830|2|I|Készpénz"));
+    EXPECT_EQ(header(down, QStringLiteral("szamla_brutto, szamla_fizetendo, szamla_kerekites, masodbiz")),
+              QStringLiteral("12340|12340|-2|N"));
+    EXPECT_EQ(header(up, QStringLiteral("szamla_brutto, szamla_fizetendo, szamla_kerekites")), QStringLiteral("12345|12345|2"));
+
+    // An item ending on the first day adds nothing; one starting on the last day one day.
+    EXPECT_EQ(lines(edges), (QStringList{QStringLiteral("Vízdíj|0.1|900|90|4|-"), QStringLiteral("Közös költség|1|1000|1000|0|-")}));
+    EXPECT_EQ(header(edges, QStringLiteral("tulaj_kod")), QStringLiteral("7"));
+}
+
+TEST_F(GenerationTest, OwnerCodeDefaultsToThreeWithoutFirstPartnersOne)
+{
+    const int c = contract();
+    item(c, rent, 1, 1000);
+    ASSERT_TRUE(generate(monthly({classA})).ok());
+    EXPECT_EQ(header(c, QStringLiteral("tulaj_kod")), QStringLiteral("3"));
+}
+
+TEST_F(GenerationTest, QuarterAndHalfYearCoverTheirMonths)
+{
+    ContractSpec q;
+    q.gyakorisag = 3;
+    const int quarterly = contract(q);
+    item(quarterly, rent, 1, 30000, QDate(2024, 5, 1));   // 61 of 91 days
+    q.gyakorisag = 7;
+    const int halfYearly = contract(q);
+    item(halfYearly, rent, 2, 1000);
+
+    ContractSelection s = monthly({classA});
+    s.gyakorisag = 3;
+    s.period = period(3, "2024.02");
+    GenerationOptions inMay = options();
+    inMay.today = QDate(2024, 5, 10);   // the item is active from 1 May
+    auto r = generate(s, inMay);
+    ASSERT_TRUE(r.ok() && r.value().error.isEmpty());
+    EXPECT_EQ(r.value().made, 1);
+    EXPECT_EQ(lines(quarterly), QStringList{QStringLiteral("Lakbér|0.6703|30000|20109|5429|-")});
+    EXPECT_EQ(rows(QStringLiteral("select ev, ho, teljes from idoszak where szerzodeskod = %1 order by ho").arg(quarterly)),
+              (QStringList{QStringLiteral("2024|4|1"), QStringLiteral("2024|5|1"), QStringLiteral("2024|6|1")}));
+
+    s.gyakorisag = 7;
+    s.period = period(7, "2024.2");
+    ASSERT_TRUE(generate(s).ok());
+    EXPECT_EQ(header(halfYearly, QStringLiteral("szamla_idoszak1, szamla_idoszak2, szamla_osszeg")),
+              QStringLiteral("2024-07-01|2024-12-31|2000"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from idoszak where szerzodeskod = %1").arg(halfYearly)), QStringLiteral("6"));
+}
+
+TEST_F(GenerationTest, DeleteOnlyOverwriteAndNumberedDocuments)
+{
+    const int a = contract({QStringLiteral("Aladár")});
+    const int aItem = item(a, rent, 1, 1000);
+    const int b = contract({QStringLiteral("Béla")});
+    item(b, rent, 1, 2000);
+    const int c = contract({QStringLiteral("Cecil")});
+    item(c, rent, 1, 3000);
+    const ContractSelection s = monthly({classA});
+    ASSERT_TRUE(generate(s).ok());
+
+    // c's document is numbered: no later run touches it.
+    const int cDoc = scalar(QStringLiteral("select kod from szamla where szamla_szerzodeskod = %1").arg(c)).toInt();
+    InvoicingParams ip;
+    ip.kelte = kToday;
+    auto inv = InvoicingService(db()).invoice({cDoc}, ip);
+    ASSERT_TRUE(inv.ok() && inv.value().numbered.size() == 1);
+    const QStringList numberedBefore = rows(QStringLiteral("select * from szamla where kod = %1").arg(cDoc));
+
+    // A plain second run leaves the existing pre-invoices alone.
+    auto again = generate(s);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value().made, 0);
+    EXPECT_EQ(again.value().skipped.value(SkipReason::Eloszamlazva), 2);
+    EXPECT_EQ(again.value().skipped.value(SkipReason::Vegszamlazva), 1);
+
+    // Deletion only: pre-invoices with their items and months go, nothing new is made.
+    auto del = generate(s, options(true, false, true));
+    ASSERT_TRUE(del.ok());
+    EXPECT_EQ(del.value().deleted, 2);
+    EXPECT_EQ(del.value().made, 0);
+    EXPECT_EQ(documents(a), 0);
+    EXPECT_EQ(documents(b), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from idoszak where szerzodeskod in (%1, %2)").arg(a).arg(b)), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from tetel")), QStringLiteral("1"));
+    ASSERT_EQ(del.value().notices.size(), 1);
+    EXPECT_EQ(del.value().notices[0],
+              QStringLiteral("A 2024.04 időszakra a Budapest, Váci utca 3. 2. em. 5. ajtó ingatlannak már van számlája"));
+
+    // Overwrite: a fresh pre-invoice with today's contract data replaces the old one.
+    ASSERT_TRUE(generate(s).ok());
+    const QString oldKey = scalar(QStringLiteral("select kod from szamla where szamla_szerzodeskod = %1").arg(a));
+    exec(QStringLiteral("update szerzodestetel set egysegar = 1500 where kod = %1").arg(aItem));
+    auto over = generate(s, options(false, true));
+    ASSERT_TRUE(over.ok());
+    EXPECT_EQ(over.value().deleted, 2);
+    EXPECT_EQ(over.value().made, 2);
+    EXPECT_EQ(header(a, QStringLiteral("szamla_osszeg")), QStringLiteral("1500"));
+    EXPECT_NE(scalar(QStringLiteral("select kod from szamla where szamla_szerzodeskod = %1").arg(a)), oldKey);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from idoszak where szerzodeskod = %1").arg(a)), QStringLiteral("1"));
+    EXPECT_EQ(rows(QStringLiteral("select * from szamla where kod = %1").arg(cDoc)), numberedBefore);
+    EXPECT_EQ(documents(c), 1);
+}
+
+TEST_F(GenerationTest, NumberedDocumentInAnyMonthOfThePeriodWins)
+{
+    // A quarterly contract whose first month is invoiced and whose last month carries a
+    // pre-invoice: the period counts as invoiced, and nothing is deleted.
+    ContractSpec q;
+    q.gyakorisag = 2;
+    const int c = contract(q);
+    item(c, rent, 1, 1000);
+    const int invoiced = insertRow(db(), QStringLiteral("szamla"),
+                                   {{"szamla_szerzodeskod", c}, {"szamla_bizonylatszam", "00000005"}});
+    const int draft = insertRow(db(), QStringLiteral("szamla"), {{"szamla_szerzodeskod", c}});
+    insertRow(db(), QStringLiteral("idoszak"), {{"szerzodeskod", c}, {"ev", 2024}, {"ho", 4}, {"szamla_kod", invoiced}, {"teljes", "1"}});
+    insertRow(db(), QStringLiteral("idoszak"), {{"szerzodeskod", c}, {"ev", 2024}, {"ho", 6}, {"szamla_kod", draft}, {"teljes", "1"}});
+
+    ContractSelection s = monthly({classA});
+    s.gyakorisag = 2;
+    s.period = period(2, "2024.02");
+    auto list = PreInvoiceEngine(db()).listContracts(s);
+    ASSERT_TRUE(list.ok()) << list.error().toStdString();
+    ASSERT_EQ(list.value().size(), 1);
+    EXPECT_EQ(list.value()[0].statusz(), QStringLiteral("Végszámlázva"));
+    EXPECT_EQ(list.value()[0].biz.bizonylatszam, QStringLiteral("00000005"));
+
+    auto r = generate(s, options(true, true));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.value().deleted, 0);
+    EXPECT_EQ(r.value().made, 0);
+    EXPECT_EQ(documents(c), 2);
+}
+
+TEST_F(GenerationTest, ListShowsStateOrderAndSelection)
+{
+    const int z = contract({QStringLiteral("Zoltán")});
+    item(z, rent, 1, 1000);
+    item(contract({QStringLiteral("Adorján")}), rent, 1, 1000);
+    ContractSpec other;
+    other.nev = QStringLiteral("Bence");
+    other.besorolas = classB;
+    const int b = contract(other);
+    item(b, rent, 1, 1000);
+
+    PreInvoiceEngine engine(db());
+    ContractSelection s = monthly({classA, classB});
+    s.csakSzerzodes = z;
+    ASSERT_TRUE(engine.run(s, options()).ok());   // only the marked contract
+    s.csakSzerzodes = 0;
+
+    auto list = engine.listContracts(s);
+    ASSERT_TRUE(list.ok()) << list.error().toStdString();
+    QStringList shown;
+    for (const ContractData &c : list.value())
+        shown << c.fizetoNeve + QLatin1Char(':') + c.statusz();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Adorján:"), QStringLiteral("Bence:"), QStringLiteral("Zoltán:Előszámlázva")}));
+    EXPECT_EQ(list.value()[0].fizetoCime(), QStringLiteral("10515 Budapest, Nádor utca 1."));
+    EXPECT_EQ(list.value()[0].ingatlanAdatsor, QStringLiteral("Budapest, Váci utca 2. 2. em. 5. ajtó"));
+
+    s.rendezes = QStringLiteral("fizeto_neve");
+    s.csokkeno = true;
+    s.besorolasok = {classB};
+    list = engine.listContracts(s);
+    ASSERT_TRUE(list.ok());
+    ASSERT_EQ(list.value().size(), 1);
+    EXPECT_EQ(list.value()[0].kod, b);
+    // Nothing ticked lists class 0 only.
+    s.besorolasok = {};
+    EXPECT_TRUE(engine.listContracts(s).value().isEmpty());
+}
+
+TEST_F(GenerationTest, ParallelRunsMakeEachPreInvoiceOnce)
+{
+    QList<int> contracts;
+    for (int i = 0; i < 12; ++i) {
+        const int c = contract({QStringLiteral("Párhuzamos %1").arg(i, 2, 10, QLatin1Char('0'))});
+        item(c, rent, 1, 1000 + i);
+        item(c, water, 1, 100);
+        contracts << c;
+    }
+    const ContractSelection s = monthly({classA});
+    Meeting bothComputed(2);
+    GenerationSummary results[2];
+    QString errors[2];
+    auto worker = [&](int n) {
+        const QString name = uniqueConnectionName(QStringLiteral("parallel_gen"));
+        {
+            auto conn = openConnection(settings(), name);
+            if (!conn) {
+                errors[n] = conn.error();
+                bothComputed.arrive();
+                return;
+            }
+            PreInvoiceEngine engine(conn.value());
+            // The second run lists the contracts in the opposite order.
+            ContractSelection mine = s;
+            mine.csokkeno = n == 1;
+            GenerationControl ctl;
+            ctl.progress = [&](int done, int total) {
+                if (done == total)
+                    bothComputed.arrive();   // both have read every contract as unbilled
+            };
+            auto r = engine.run(mine, options(), ctl);
+            if (r)
+                results[n] = r.value();
+            else
+                errors[n] = r.error();
+        }
+        closeConnection(name);
+    };
+    std::thread t0(worker, 0), t1(worker, 1);
+    t0.join();
+    t1.join();
+    ASSERT_TRUE(errors[0].isEmpty() && errors[1].isEmpty()) << errors[0].toStdString() << errors[1].toStdString();
+    EXPECT_TRUE(results[0].error.isEmpty()) << results[0].error.toStdString();
+    EXPECT_TRUE(results[1].error.isEmpty()) << results[1].error.toStdString();
+    EXPECT_EQ(results[0].made + results[1].made, 12);
+    EXPECT_EQ(results[0].skipped.value(SkipReason::Utkozes) + results[1].skipped.value(SkipReason::Utkozes), 12);
+    for (int c : contracts)
+        EXPECT_EQ(documents(c), 1) << c;
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from idoszak")), QStringLiteral("12"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from tetel")), QStringLiteral("24"));
+}
+
+TEST_F(GenerationTest, StoppedRunCompletedLaterEqualsOneRun)
+{
+    for (int i = 0; i < 9; ++i) {
+        ContractSpec sp;
+        sp.nev = QStringLiteral("Megszakított %1").arg(i);
+        sp.fizetesmod = i % 2 ? kCash : kTransfer;
+        const int c = contract(sp);
+        item(c, rent, 1 + i, 1003.3, i % 3 ? QDate() : QDate(2024, 4, 11));
+        item(c, percent, 0, 0, {}, {}, i - 4);
+        item(c, subsidy, 1, -200);
+    }
+    const ContractSelection s = monthly({classA});
+    std::atomic_bool stop{false};
+    GenerationControl ctl;
+    ctl.stop = &stop;
+    int calls = 0;
+    ctl.progress = [&](int done, int) {
+        ++calls;
+        if (done == 4)
+            stop = true;
+    };
+    PreInvoiceEngine engine(db());
+    engine.setBatchSize(3);
+    auto first = engine.run(s, options(), ctl);
+    ASSERT_TRUE(first.ok());
+    EXPECT_TRUE(first.value().stopped);
+    EXPECT_EQ(first.value().made, 4);
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla")), QStringLiteral("4"));
+    stop = false;
+    auto rest = engine.run(s, options());
+    ASSERT_TRUE(rest.ok());
+    EXPECT_EQ(rest.value().made, 5);
+    EXPECT_EQ(rest.value().skipped.value(SkipReason::Eloszamlazva), 4);
+    const QStringList pieced = rows(QString::fromLatin1(kDocumentContent));
+
+    exec(QStringLiteral("delete from szamla"));
+    auto whole = PreInvoiceEngine(db()).run(s, options());
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(whole.value().made, 9);
+    EXPECT_EQ(rows(QString::fromLatin1(kDocumentContent)), pieced);
+    EXPECT_DOUBLE_EQ(whole.value().osszeg, first.value().osszeg + rest.value().osszeg);
+}
+
+TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
+{
+    QList<int> cs;
+    for (int i = 0; i < 5; ++i) {
+        const int c = contract({QStringLiteral("Szelet %1").arg(i)});
+        item(c, rent, 1, 1000);
+        cs << c;
+    }
+    // Another workstation has billed the middle contract's month meanwhile, under a document
+    // the state lookup does not see yet: the slice clashes, only that contract is left out.
+    exec(QStringLiteral("create function _late_clash() returns trigger language plpgsql as $$"
+                        " begin if NEW.szerzodeskod = %1 then"
+                        "   raise exception 'duplicate' using errcode = 'unique_violation'; end if; return NEW; end $$")
+             .arg(cs[2]));
+    exec(QStringLiteral("create trigger late_clash before insert on idoszak for each row execute function _late_clash()"));
+    auto r = generate(monthly({classA}));
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.value().error.isEmpty());
+    EXPECT_EQ(r.value().made, 4);
+    EXPECT_EQ(r.value().skipped.value(SkipReason::Utkozes), 1);
+    EXPECT_EQ(documents(cs[2]), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from tetel")), QStringLiteral("4"));
+
+    // Any other refusal ends the run, keeping what was finished before it.
+    exec(QStringLiteral("create or replace function _late_clash() returns trigger language plpgsql as $$"
+                        " begin if NEW.szerzodeskod = %1 then raise exception 'broken'; end if; return NEW; end $$")
+             .arg(cs[2]));
+    exec(QStringLiteral("delete from szamla"));
+    auto failed = generate(monthly({classA}));
+    ASSERT_TRUE(failed.ok());
+    EXPECT_FALSE(failed.value().error.isEmpty());
+    EXPECT_EQ(failed.value().made, 2);
+    EXPECT_EQ(documents(cs[0]) + documents(cs[1]) + documents(cs[2]) + documents(cs[3]), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from idoszak")), QStringLiteral("2"));
+}
