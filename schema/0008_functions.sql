@@ -19,6 +19,7 @@ LANGUAGE plpgsql STABLE AS $$
 DECLARE
     r record;
     emelet text;
+    lakas text;
     line text;
 BEGIN
     SELECT u.telepules, u.t_nev, i.hazszam, i.lepcsohaz, i.emelet, i.lakas, i.hrsz
@@ -36,12 +37,19 @@ BEGIN
     ELSIF emelet = '' THEN
         emelet := NULL;
     END IF;
+    -- A numbered door reads "5. ajtó"; "G4" or "üzlet" stands alone.
+    lakas := btrim(coalesce(r.lakas, ''));
+    IF lakas ~ '^[0-9]+\.?$' THEN
+        lakas := rtrim(lakas, '.') || '. ajtó';
+    ELSIF lakas = '' THEN
+        lakas := NULL;
+    END IF;
     line := concat_ws(' ',
                       nullif(btrim(coalesce(r.t_nev, '')), ''),
                       _cim_resz(r.hazszam),
                       _cim_resz(r.lepcsohaz, ' lph.'),
                       emelet,
-                      _cim_resz(r.lakas, ' ajtó'));
+                      lakas);
     line := concat_ws(', ', nullif(btrim(coalesce(r.telepules, '')), ''), nullif(line, ''));
     IF p_hrsz AND btrim(coalesce(r.hrsz, '')) <> '' THEN
         line := concat_ws(' ', nullif(line, ''), '(hrsz. ' || btrim(r.hrsz) || ')');

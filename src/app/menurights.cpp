@@ -18,14 +18,14 @@ Status MenuRights::load(const QString &userId)
     if (m_loaded && m_user == userId)
         return Status::success();
     reset();
-    QSqlQuery u(m_db);
+    QSqlQuery u(m_db());
     u.prepare(QStringLiteral("SELECT munkat_superuser FROM munkat WHERE munkat_userid = ? ORDER BY kod LIMIT 1"));
     u.addBindValue(userId);
     if (!u.exec())
         return Status::failure(u.lastError().text());
     m_superUser = u.next() && u.value(0).toInt() == 1;
 
-    QSqlQuery q(m_db);
+    QSqlQuery q(m_db());
     q.prepare(QStringLiteral("select menuitem, menuitemvisible\n  from _menus\n  where userid = ?\n  order by kod"));
     q.addBindValue(userId);
     if (!q.exec())
@@ -47,7 +47,7 @@ Result<int> MenuRights::GetMenuVisible(const QString &userId, const QString &ite
     int value = 0;
     if (m_superUser) {
         if (!m_rows.contains(item)) {
-            QSqlQuery ins(m_db);
+            QSqlQuery ins(m_db());
             ins.prepare(QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES (?, ?, 0)"));
             ins.addBindValue(userId);
             ins.addBindValue(item);
@@ -82,15 +82,15 @@ Result<QHash<QString, bool>> MenuRights::MenuVisibility(const QString &userId)
 
 Status MenuRights::SaveMenuStructure(const QString &userId, const QList<QPair<QString, int>> &states)
 {
-    ScopedTransaction tx(m_db);
+    ScopedTransaction tx(m_db());
     if (!tx.active())
         return Status::failure(tx.startError());
-    QSqlQuery del(m_db);
+    QSqlQuery del(m_db());
     del.prepare(QStringLiteral("DELETE FROM _menus WHERE userid = ?"));
     del.addBindValue(userId);
     if (!del.exec())
         return Status::failure(del.lastError().text());
-    QSqlQuery ins(m_db);
+    QSqlQuery ins(m_db());
     ins.prepare(QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES (?, ?, ?)"));
     for (const auto &[item, state] : states) {
         ins.addBindValue(userId);

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace tovrin {
 
@@ -16,7 +17,9 @@ enum MenuState : int { MenuShown = 0, MenuHidden = -1, MenuDisabled = -2, MenuAl
 
 class MenuRights {
 public:
-    explicit MenuRights(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit MenuRights(QSqlDatabase db) : m_db([db] { return db; }) {}
+    // The connection is asked for at each use (it may be opened after this object is made).
+    explicit MenuRights(std::function<QSqlDatabase()> db) : m_db(std::move(db)) {}
 
     // >= 0 visible, < 0 hidden. Administrator: 0 (a missing row is inserted with 0).
     // Ordinary user: "&Menü testreszabása" -2; File and Exit 3; any other item its stored
@@ -38,7 +41,7 @@ public:
 private:
     Status load(const QString &userId);
 
-    QSqlDatabase m_db;
+    std::function<QSqlDatabase()> m_db;
     QString m_user;
     bool m_loaded = false;
     bool m_superUser = false;

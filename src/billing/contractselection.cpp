@@ -1,4 +1,5 @@
 #include "billing/contractselection.h"
+#include "billing/contractquery.h"
 #include "core/workdir.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,7 +8,6 @@
 namespace tovrin {
 
 namespace {
-
 struct OrderColumn {
     const char *name;
     const char *expr;
@@ -44,22 +44,6 @@ const OrderColumn kOrderColumns[] = {
     {"hazszam", "i.hazszam"},
 };
 
-const char *kContractColumns =
-    "select sz.kod, sz.fizeto_neve, sz.fizeto_iszam, sz.fizeto_telepules, sz.fizeto_utca,"
-    " sz.fizeto_neve_csekk, sz.cimzett_neve, sz.cimzett_iszam, sz.cimzett_telepules, sz.cimzett_utca,"
-    " sz.jogviszony_kezdete, sz.jogviszony_vege, sz.jogviszony_lejarta, sz.szamlaszam, sz.penzintezet,"
-    " sz.fizetesmod, sz.partnerkod, sz.ingatlankod, sz.megjegyzes_szlara, sz.fizetesihatarnap,"
-    " sz.masodbiz, sz.ingatlan_besorolaskod, i.utcakod, i.hazszam, p.f_nev, p.f_azon, p.tulaj_kod,"
-    " b.penzintezet, f.fizetesmod, f.t_tipus1, u.t_nev, u.telepules";
-
-const char *kContractJoins =
-    "  from szerzodes sz"
-    "  join partner p on p.kod = sz.partnerkod"
-    "  join ingatlan i on i.kod = sz.ingatlankod"
-    "  join penzintezet b on b.kod = sz.penzintezet"
-    "  join fizetesmodtorzs f on f.kod = sz.fizetesmod"
-    "  join utcakod u on u.kod = i.utcakod";
-
 const char *orderExpr(const QString &column)
 {
     for (const OrderColumn &c : kOrderColumns)
@@ -68,8 +52,27 @@ const char *orderExpr(const QString &column)
     return "sz.fizeto_neve";
 }
 
-// The selection's conditions and order; values are bound in the order of `params`.
-QString selectionTail(const ContractSelection &s, QVariantList &params)
+}
+
+namespace contractquery {
+
+const char *const kContractColumns =
+    "select sz.kod, sz.fizeto_neve, sz.fizeto_iszam, sz.fizeto_telepules, sz.fizeto_utca,"
+    " sz.fizeto_neve_csekk, sz.cimzett_neve, sz.cimzett_iszam, sz.cimzett_telepules, sz.cimzett_utca,"
+    " sz.jogviszony_kezdete, sz.jogviszony_vege, sz.jogviszony_lejarta, sz.szamlaszam, sz.penzintezet,"
+    " sz.fizetesmod, sz.partnerkod, sz.ingatlankod, sz.megjegyzes_szlara, sz.fizetesihatarnap,"
+    " sz.masodbiz, sz.ingatlan_besorolaskod, i.utcakod, i.hazszam, p.f_nev, p.f_azon, p.tulaj_kod,"
+    " b.penzintezet, f.fizetesmod, f.t_tipus1, u.t_nev, u.telepules";
+
+const char *const kContractJoins =
+    "  from szerzodes sz"
+    "  join partner p on p.kod = sz.partnerkod"
+    "  join ingatlan i on i.kod = sz.ingatlankod"
+    "  join penzintezet b on b.kod = sz.penzintezet"
+    "  join fizetesmodtorzs f on f.kod = sz.fizetesmod"
+    "  join utcakod u on u.kod = i.utcakod";
+
+QString selectionWhere(const ContractSelection &s, QVariantList &params)
 {
     QString sql = QStringLiteral("  where sz.gyakorisag = ?");
     params << s.gyakorisag;
@@ -85,12 +88,16 @@ QString selectionTail(const ContractSelection &s, QVariantList &params)
         sql += QStringLiteral("  and sz.kod = ?");
         params << s.csakSzerzodes;
     }
-    sql += QStringLiteral("  order by ") + QLatin1String(orderExpr(s.rendezes))
-        + (s.csokkeno ? QStringLiteral(" desc") : QStringLiteral(" asc")) + QStringLiteral(", sz.kod");
     return sql;
 }
 
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
+QString orderClause(const ContractSelection &s)
+{
+    return QLatin1String(orderExpr(s.rendezes)) + (s.csokkeno ? QStringLiteral(" desc") : QStringLiteral(" asc"))
+        + QStringLiteral(", sz.kod");
+}
+
+bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -142,7 +149,40 @@ ContractData readContract(const QSqlQuery &q, bool withAdatsor)
     return c;
 }
 
-} // namespace
+const char *const kItemColumns =
+    "st.szerzodeskod, st.kod, coalesce(st.szolgtetelkod, 0), coalesce(st.tipus, ''),"
+    " st.kezdete, st.vege, coalesce(st.mennyiseg, 0), coalesce(st.egysegar, 0),"
+    " coalesce(st.szazalek, 0), s.nev, s.mee, s.besorszam, coalesce(s.tipus, ''),"
+    " coalesce(s.afakulcs, 0), a.afa_kulcs";
+
+const char *const kItemJoins =
+    "  from szerzodestetel st"
+    "  left join szolgtetel s on s.kod = st.szolgtetelkod"
+    "  left join afa_kulcs a on a.kod = s.afakulcs";
+
+ContractItem readItem(const QSqlQuery &q, int at)
+{
+    ContractItem it;
+    it.kod = q.value(at + 1).toInt();
+    it.szolgtetelKod = q.value(at + 2).toInt();
+    it.sorrend = q.value(at + 3).toString();
+    it.kezdete = q.value(at + 4).toDate();
+    it.vege = q.value(at + 5).toDate();
+    it.mennyiseg = q.value(at + 6).toDouble();
+    it.egysegar = q.value(at + 7).toDouble();
+    it.szazalek = q.value(at + 8).toDouble();
+    it.nev = q.value(at + 9).toString();
+    it.mee = q.value(at + 10).toString();
+    it.besorszam = q.value(at + 11).toString();
+    it.szolgTipus = q.value(at + 12).toString();
+    it.afaKod = q.value(at + 13).toInt();
+    it.afaKulcs = afaKulcsSzam(q.value(at + 14).toString());
+    return it;
+}
+
+} // namespace contractquery
+
+using namespace contractquery;
 
 QStringList contractOrderColumns()
 {
@@ -178,9 +218,10 @@ QString intArrayLiteral(const QList<int> &keys)
 Result<QList<int>> selectContractKeys(QSqlDatabase db, const ContractSelection &selection)
 {
     QVariantList params;
-    const QString sql = QStringLiteral("select sz.kod") + QLatin1String(kContractJoins) + selectionTail(selection, params);
+    const QString sql = QStringLiteral("select sz.kod") + QLatin1String(kContractJoins) + selectionWhere(selection, params)
+        + QStringLiteral("  order by ") + orderClause(selection);
     QSqlQuery q(db);
-    if (!run(q, sql, params))
+    if (!prepareAndRun(q, sql, params))
         return Result<QList<int>>::failure(q.lastError().text());
     QList<int> keys;
     while (q.next())
@@ -193,11 +234,11 @@ Result<QList<ContractData>> listContracts(QSqlDatabase db, const ContractSelecti
     QVariantList params;
     const QString sql = QLatin1String(kContractColumns)
         + QStringLiteral(", get_ingatlan_adatsor(sz.ingatlankod, false)") + QLatin1String(kContractJoins)
-        + selectionTail(selection, params);
+        + selectionWhere(selection, params) + QStringLiteral("  order by ") + orderClause(selection);
     // Diagnostic copy only; a work folder that cannot be written does not stop the list.
     SaveSqlCopy(QStringLiteral("EloszamlaForm_SzerzodesZQuery.sql"), sql);
     QSqlQuery q(db);
-    if (!run(q, sql, params))
+    if (!prepareAndRun(q, sql, params))
         return Result<QList<ContractData>>::failure(q.lastError().text());
     QList<ContractData> rows;
     while (q.next())
@@ -225,7 +266,7 @@ Result<QHash<int, ContractData>> loadContracts(QSqlDatabase db, const QList<int>
         sql += QStringLiteral(", get_ingatlan_adatsor(sz.ingatlankod, false)");
     sql += QLatin1String(kContractJoins) + QStringLiteral("  where sz.kod = any(?::int[])");
     QSqlQuery q(db);
-    if (!run(q, sql, {intArrayLiteral(keys)}))
+    if (!prepareAndRun(q, sql, {intArrayLiteral(keys)}))
         return Result<QHash<int, ContractData>>::failure(q.lastError().text());
     out.reserve(keys.size());
     while (q.next()) {

@@ -2,6 +2,7 @@
 #include <QSqlDriver>
 #include <QVariant>
 #include <libpq-fe.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -124,15 +125,25 @@ bool copyAvailable(QSqlDatabase db) { return pgHandle(db) != nullptr; }
 
 bool copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyRows &rows, DbFailure *failure)
 {
+    if (rows.isEmpty())
+        return true;
+    return copyInData(db, table, columns, rows.data(), failure);
+}
+
+bool copyInData(QSqlDatabase db, const char *table, const char *columns, const QByteArray &data, DbFailure *failure)
+{
     PGconn *conn = pgHandle(db);
     if (!conn) {
         if (failure)
             *failure = {QStringLiteral("A tömeges írás csak PostgreSQL kapcsolaton működik."), QString()};
         return false;
     }
-    if (rows.isEmpty())
+    if (data.isEmpty())
         return true;
-    const QByteArray sql = QByteArray("COPY ") + table + " (" + columns + ") FROM STDIN";
+    QByteArray sql = QByteArray("COPY ") + table;
+    if (columns)
+        sql += QByteArray(" (") + columns + ")";
+    sql += " FROM STDIN";
     PGresult *r = PQexec(conn, sql.constData());
     if (PQresultStatus(r) != PGRES_COPY_IN) {
         if (failure)
@@ -141,7 +152,11 @@ bool copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyR
         return false;
     }
     PQclear(r);
-    bool sent = PQputCopyData(conn, rows.data().constData(), int(rows.data().size())) == 1;
+    // Sent in pieces: one call takes at most an int's worth of bytes.
+    bool sent = true;
+    constexpr qsizetype kPiece = 1 << 20;
+    for (qsizetype at = 0; sent && at < data.size(); at += kPiece)
+        sent = PQputCopyData(conn, data.constData() + at, int(std::min(kPiece, data.size() - at))) == 1;
     QString sendError;
     if (!sent)
         sendError = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
@@ -158,6 +173,45 @@ bool copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyR
     }
     if (!ok && failure)
         *failure = sendError.isEmpty() ? first : DbFailure{sendError, QString()};
+    return ok;
+}
+
+bool copyOut(QSqlDatabase db, const QString &query, QByteArray *data, DbFailure *failure)
+{
+    PGconn *conn = pgHandle(db);
+    if (!conn) {
+        if (failure)
+            *failure = {QStringLiteral("A tömeges írás csak PostgreSQL kapcsolaton működik."), QString()};
+        return false;
+    }
+    const QByteArray sql = "COPY (" + query.toUtf8() + ") TO STDOUT";
+    PGresult *r = PQexec(conn, sql.constData());
+    if (PQresultStatus(r) != PGRES_COPY_OUT) {
+        if (failure)
+            *failure = {resultError(r, conn), resultState(r)};
+        PQclear(r);
+        return false;
+    }
+    PQclear(r);
+    char *buf = nullptr;
+    int n = 0;
+    while ((n = PQgetCopyData(conn, &buf, 0)) > 0) {
+        data->append(buf, n);
+        PQfreemem(buf);
+    }
+    bool ok = n == -1;
+    DbFailure first;
+    if (!ok)
+        first = {QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString()};
+    while ((r = PQgetResult(conn)) != nullptr) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
+            ok = false;
+            first = {resultError(r, conn), resultState(r)};
+        }
+        PQclear(r);
+    }
+    if (!ok && failure)
+        *failure = first;
     return ok;
 }
 

@@ -52,6 +52,13 @@ private:
 // the caller's fixed identifiers. False with the failure filled in when the server refuses.
 bool copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyRows &rows, DbFailure *failure);
 
+// The same with rows already in COPY's text format (for example from copyOut); columns may
+// be null for all columns in table order.
+bool copyInData(QSqlDatabase db, const char *table, const char *columns, const QByteArray &data, DbFailure *failure);
+
+// The rows of "COPY (query) TO STDOUT" in COPY's text format. The query is the caller's fixed text.
+bool copyOut(QSqlDatabase db, const QString &query, QByteArray *data, DbFailure *failure);
+
 // True when db is a QPSQL connection whose libpq handle COPY can use.
 bool copyAvailable(QSqlDatabase db);
 

@@ -1,4 +1,6 @@
 #include "billing/preinvoiceengine.h"
+#include "billing/contractquery.h"
+#include "billing/contractstream.h"
 #include "billing/pgcopy.h"
 #include "db/tdmdata.h"
 #include "db/transaction.h"
@@ -303,36 +305,13 @@ Result<QHash<int, QList<ContractItem>>> loadContractItems(QSqlDatabase db, const
     if (contracts.isEmpty())
         return out;
     QSqlQuery q(db);
-    if (!exec(q, QStringLiteral("select st.szerzodeskod, st.kod, coalesce(st.szolgtetelkod, 0), coalesce(st.tipus, ''),"
-                                " st.kezdete, st.vege, coalesce(st.mennyiseg, 0), coalesce(st.egysegar, 0),"
-                                " coalesce(st.szazalek, 0), s.nev, s.mee, s.besorszam, coalesce(s.tipus, ''),"
-                                " coalesce(s.afakulcs, 0), a.afa_kulcs"
-                                "  from szerzodestetel st"
-                                "  left join szolgtetel s on s.kod = st.szolgtetelkod"
-                                "  left join afa_kulcs a on a.kod = s.afakulcs"
-                                " where st.szerzodeskod = any(?::int[])"
-                                " order by st.szerzodeskod, st.tipus, st.kod"),
+    if (!exec(q, QStringLiteral("select ") + QLatin1String(contractquery::kItemColumns) + QLatin1String(contractquery::kItemJoins)
+                  + QStringLiteral(" where st.szerzodeskod = any(?::int[]) order by st.szerzodeskod, st.tipus, st.kod"),
               {intArrayLiteral(contracts)}))
         return Result<QHash<int, QList<ContractItem>>>::failure(q.lastError().text());
     out.reserve(contracts.size());
-    while (q.next()) {
-        ContractItem it;
-        it.kod = q.value(1).toInt();
-        it.szolgtetelKod = q.value(2).toInt();
-        it.sorrend = q.value(3).toString();
-        it.kezdete = q.value(4).toDate();
-        it.vege = q.value(5).toDate();
-        it.mennyiseg = q.value(6).toDouble();
-        it.egysegar = q.value(7).toDouble();
-        it.szazalek = q.value(8).toDouble();
-        it.nev = q.value(9).toString();
-        it.mee = q.value(10).toString();
-        it.besorszam = q.value(11).toString();
-        it.szolgTipus = q.value(12).toString();
-        it.afaKod = q.value(13).toInt();
-        it.afaKulcs = afaKulcsSzam(q.value(14).toString());
-        out[q.value(0).toInt()].append(std::move(it));
-    }
+    while (q.next())
+        out[q.value(0).toInt()].append(contractquery::readItem(q, 0));
     return out;
 }
 
@@ -355,9 +334,10 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
     const bool torles = options.torles || options.felulIras;
     const bool csakTorles = torles && !options.felulIras;
 
-    auto keys = selectContractKeys(m_db, selection);
-    if (!keys)
-        return Result<GenerationSummary>::failure(keys.error());
+    ContractStream stream(m_db);
+    auto listed = stream.open(selection);
+    if (!listed)
+        return Result<GenerationSummary>::failure(listed.error());
     {
         // The owner code of documents whose partner has none: the first partner's, else 3.
         QSqlQuery q(m_db);
@@ -368,65 +348,63 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
     }
 
     GenerationSummary summary;
-    const QList<int> &all = keys.value();
-    summary.listed = int(all.size());
+    summary.listed = listed.value();
     const auto stopRequested = [&] { return control.stop && control.stop->load(); };
+    static const QList<ContractItem> kNoItems;
     bool stop = false;
+    int done = 0;
 
-    for (qsizetype at = 0; at < all.size() && !stop; at += m_batch) {
-        const QList<int> slice = all.mid(at, m_batch);
-        auto contracts = loadContracts(m_db, slice, false);
-        if (!contracts) {
-            summary.error = contracts.error();
+    while (!stop) {
+        auto slice = stream.next(m_batch);
+        if (!slice) {
+            summary.error = slice.error();
             break;
         }
-        auto items = loadContractItems(m_db, slice);
-        if (!items) {
-            summary.error = items.error();
+        const QList<ContractData> &contracts = slice.value().contracts;
+        if (contracts.isEmpty())
             break;
-        }
-        auto biz = bizInfoOf(m_db, slice, ctx.period);
+        QList<int> keys;
+        keys.reserve(contracts.size());
+        for (const ContractData &c : contracts)
+            keys << c.kod;
+        auto biz = bizInfoOf(m_db, keys, ctx.period);
         if (!biz) {
             summary.error = biz.error();
             break;
         }
-        static const QList<ContractItem> kNoItems;
 
         QList<Plan> plans;
-        plans.reserve(slice.size());
+        plans.reserve(contracts.size());
         QList<int> numberedContracts;
-        for (qsizetype i = 0; i < slice.size(); ++i) {
+        for (const ContractData &c : contracts) {
             Plan p;
-            const auto c = contracts.value().constFind(slice[i]);
-            if (c != contracts.value().cend()) {
-                p.contract = &c.value();
-                const auto its = items.value().constFind(slice[i]);
-                p.items = its != items.value().cend() ? &its.value() : &kNoItems;
-                const TBizInfo b = biz.value().value(slice[i]);
-                const bool active = countActiveItems(*p.items, ctx.today, true) > 0;
-                if (b.allapot == 2) {
-                    p.skip = SkipReason::Vegszamlazva;
-                    if (options.szamlaJelzes)
-                        numberedContracts << slice[i];
-                } else if (b.allapot == 1 && !torles) {
-                    p.skip = SkipReason::Eloszamlazva;
-                } else {
-                    if (b.allapot == 1)
-                        p.deleteKod = b.kod;
-                    if (csakTorles)
-                        p.skip = SkipReason::CsakTorles;
-                    else if (!active)
-                        p.skip = SkipReason::NincsAktivTetel;
-                    else
-                        p.create = true;
-                    if (p.create)
-                        p.doc = computeDocument(*p.items, p.contract->jogviszonyKezdete, p.contract->jogviszonyVege,
-                                                ctx.period, p.contract->fizetesmodTipus == 1);
-                }
+            p.contract = &c;
+            const auto its = slice.value().items.constFind(c.kod);
+            p.items = its != slice.value().items.cend() ? &its.value() : &kNoItems;
+            const TBizInfo b = biz.value().value(c.kod);
+            const bool active = countActiveItems(*p.items, ctx.today, true) > 0;
+            if (b.allapot == 2) {
+                p.skip = SkipReason::Vegszamlazva;
+                if (options.szamlaJelzes)
+                    numberedContracts << c.kod;
+            } else if (b.allapot == 1 && !torles) {
+                p.skip = SkipReason::Eloszamlazva;
+            } else {
+                if (b.allapot == 1)
+                    p.deleteKod = b.kod;
+                if (csakTorles)
+                    p.skip = SkipReason::CsakTorles;
+                else if (!active)
+                    p.skip = SkipReason::NincsAktivTetel;
+                else
+                    p.create = true;
+                if (p.create)
+                    p.doc = computeDocument(*p.items, c.jogviszonyKezdete, c.jogviszonyVege, ctx.period,
+                                            c.fizetesmodTipus == 1);
             }
             plans << std::move(p);
             if (control.progress)
-                control.progress(int(at + i + 1), summary.listed);
+                control.progress(++done, summary.listed);
             if (stopRequested()) {
                 stop = true;
                 summary.stopped = true;

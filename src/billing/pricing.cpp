@@ -5,7 +5,22 @@
 
 namespace tovrin {
 
-double roundWhole(double x) { return RoundAmount(0, x); }
+double roundWhole(double x)
+{
+    // Most amounts are far from a tie: below 10^9 the decimal reading of RoundAmount cannot
+    // move a fraction by 10^-6, so such values round to the nearest integer directly. Ties
+    // and near-ties go through RoundAmount.
+    const double a = std::fabs(x);
+    if (a < 1e9) {
+        const double whole = std::floor(a);
+        const double frac = a - whole;
+        if (std::fabs(frac - 0.5) > 1e-6) {
+            const double r = frac < 0.5 ? whole : whole + 1;
+            return r == 0 ? 0.0 : std::copysign(r, x);
+        }
+    }
+    return RoundAmount(0, x);
+}
 double roundCash(double x) { return RoundAmount(kCashRounding, x); }
 
 double afaKulcsSzam(const QString &text)

@@ -45,8 +45,11 @@ int runDbDemo(CliContext &ctx, const QStringList &args)
     auto counts = DemoDataGenerator().generate(ctx.data().ZConnection(), opt);
     if (!counts)
         return ctx.fail(counts.error());
+    const DemoCounts &c = counts.value();
     ctx.out() << "Bemutató adatok betöltve / demo data loaded (" << t.elapsed() / 1000.0 << " s):\n"
-              << counts.value().summary() << Qt::endl;
+              << "  települések " << c.hely << ", utcák " << c.utcakod << ", partnerek " << c.partner
+              << ", ingatlanok " << c.ingatlan << ", szolgáltatási tételek " << c.szolgtetel
+              << ", szerződések " << c.szerzodes << ", szerződéstételek " << c.szerzodestetel << Qt::endl;
     return 0;
 }
 

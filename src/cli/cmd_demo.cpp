@@ -52,7 +52,8 @@ int runDemo(CliContext &ctx, const QStringList &args)
     auto clock = data.GetDateTime();
     if (clock)
         o << "4. A kiszolgáló ideje / server time: " << clock.value().dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << Qt::endl;
-    return 0;
+    o << "5. Számlázás / billing:" << Qt::endl;
+    return demoBilling(ctx);
 }
 
 } // namespace tovrin::cli

@@ -15,6 +15,10 @@ QList<CliCommand> allCommands()
          QStringLiteral("print the configuration (without the password)"), runConfigShow},
         {QStringLiteral("demo"), QStringLiteral("a program bemutatása képernyő nélkül"),
          QStringLiteral("headless demonstration of the program"), runDemo},
+        {QStringLiteral("generate"), QStringLiteral("előszámla készítés (--frequency KÓD --period CÍMKE)"),
+         QStringLiteral("generate pre-invoices (--frequency CODE --period LABEL)"), runGenerate},
+        {QStringLiteral("invoice"), QStringLiteral("előszámlák számlázása (--from DÁTUM --to DÁTUM)"),
+         QStringLiteral("number the pre-invoices of a date range (--from DATE --to DATE)"), runInvoice},
     };
 }
 

@@ -26,5 +26,10 @@ int runDbDemo(CliContext &ctx, const QStringList &args);
 int runUserAdd(CliContext &ctx, const QStringList &args);
 int runConfigShow(CliContext &ctx, const QStringList &args);
 int runDemo(CliContext &ctx, const QStringList &args);
+int runGenerate(CliContext &ctx, const QStringList &args);
+int runInvoice(CliContext &ctx, const QStringList &args);
+
+// The demo's billing step: the current month generated and invoiced (cmd_generate.cpp).
+int demoBilling(CliContext &ctx);
 
 } // namespace tovrin::cli

@@ -71,7 +71,9 @@ Result<int> Migrator::migrate()
     if (auto st = checkCompatible(); !st)
         return Result<int>::failure(st.error());
     QSqlQuery q(m_db);
-    if (!q.exec(QString::fromLatin1(kVersionTable)))
+    if (!q.exec(QStringLiteral("SELECT to_regclass('_schema_version') IS NOT NULL")) || !q.next())
+        return Result<int>::failure(q.lastError().text());
+    if (!q.value(0).toBool() && !q.exec(QString::fromLatin1(kVersionTable)))
         return Result<int>::failure(q.lastError().text());
     const int current = currentVersion().valueOr(0);
     int applied = 0;

@@ -19,7 +19,7 @@ QString fieldValueText(const ReportElement &element, const FieldDef &field, cons
             return formatNumber(value.toDouble(), format);
         if (!element.mask.isEmpty())
             return formatNumber(value.toDouble(), element.mask);
-        return plainText(value);
+        return plainFieldText(field.type, value);
     }
     if (field.type == FieldType::Date || field.type == FieldType::DateTime) {
         const QString f = format.isEmpty() ? element.mask : format;
@@ -28,7 +28,7 @@ QString fieldValueText(const ReportElement &element, const FieldDef &field, cons
             return formatDateTime(dt, f);
         }
     }
-    return plainText(value);
+    return plainFieldText(field.type, value);
 }
 
 QString numberText(const ReportElement &element, const FieldDef &field, double value)

@@ -22,17 +22,31 @@ inline const QString kFilterElement = QStringLiteral("filter");
 inline const QString kCompanyElement = QStringLiteral("company");
 
 struct ListColumn {
+    ListColumn(QString caption_, QString field_, QString displayFormat_ = {}, bool total_ = false)
+        : caption(std::move(caption_)), field(std::move(field_)), displayFormat(std::move(displayFormat_)), total(total_)
+    {
+    }
+    ListColumn &withWidth(double w) { width = w; return *this; }
+    ListColumn &rightAligned() { alignRight = true; return *this; }
+    ListColumn &notOffered() { offered = false; return *this; }
+    ListColumn &alwaysPrinted() { alwaysChecked = true; return *this; }
+
     QString caption;
     QString field;
     QString displayFormat;        // numbers and dates; empty = plain
     bool total = false;           // a sum in the summary band (and in group footers)
-    bool alignRight = false;      // numbers are right-aligned anyway
+    bool alignRight = false;      // totals are right-aligned anyway
     double width = 0;             // design width in layout units; 0 = the caption's width
     bool offered = true;          // false: never offered in the column list
     bool alwaysChecked = false;
 };
 
 struct ListGroup {
+    ListGroup(QStringList keyFields_, QString captionField_ = {}, bool newPage_ = false)
+        : keyFields(std::move(keyFields_)), captionField(std::move(captionField_)), newPage(newPage_)
+    {
+    }
+
     QStringList keyFields;
     QString captionField;         // shown at the head of the group (empty: no group header)
     QString footerCaption;        // label in front of the subtotals (empty: the caption field)

@@ -1,4 +1,6 @@
 #include "reports/reportdatasource.h"
+#include "reports/fieldformat.h"
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -40,6 +42,26 @@ FieldType fieldTypeOf(QMetaType type)
     default:
         return FieldType::Text;
     }
+}
+
+QString plainFieldText(FieldType type, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (type) {
+    case FieldType::Float:
+        return plainNumberText(value.toDouble());
+    case FieldType::Integer:
+        return QString::number(value.toLongLong());
+    case FieldType::Date:
+        return plainText(QVariant(value.toDate()));
+    case FieldType::DateTime:
+        return plainText(QVariant(value.toDateTime()));
+    case FieldType::Text:
+    case FieldType::Boolean:
+        break;
+    }
+    return plainText(value);
 }
 
 void MemoryTable::appendRow(QVariantList values)

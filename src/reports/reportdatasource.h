@@ -120,4 +120,8 @@ private:
 // The field type that a value of this meta type has.
 FieldType fieldTypeOf(QMetaType type);
 
+// The value as its field's plain text, by the field's type (a database driver may hand
+// decimal columns over as text: they still print as numbers).
+QString plainFieldText(FieldType type, const QVariant &value);
+
 } // namespace tovrin

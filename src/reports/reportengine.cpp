@@ -131,7 +131,7 @@ public:
         QStringList parts;
         for (const QString &name : g.keyFields) {
             const int f = m_src.fieldIndex(name);
-            parts << (f >= 0 ? plainText(m_src.value(row, f)) : QString());
+            parts << (f >= 0 ? plainFieldText(m_src.field(f).type, m_src.value(row, f)) : QString());
         }
         return parts.join(kKeySeparator);
     }
@@ -344,7 +344,12 @@ private:
         if (band.kind == BandKind::Detail && m_def.alternateShading && inst.recordNo > 0 && inst.recordNo % 2 == 0) {
             PageItem fill;
             fill.kind = PageItem::Fill;
-            fill.rect = QRectF(m_left, m_y, m_width, h);
+            // The shade covers the printed columns, not the empty rest of the line.
+            double used = 0;
+            for (const ReportElement &e : band.elements)
+                if (e.enabled && e.width > 0)
+                    used = std::max(used, e.left + e.width);
+            fill.rect = QRectF(m_left, m_y, used > 0 ? std::min(used, m_width) : m_width, h);
             fill.color = m_def.shadeColor;
             page.items << fill;
         }

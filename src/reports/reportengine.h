@@ -32,6 +32,8 @@ struct ReportRun {
     bool cancelled = false;
 };
 
+inline const QString kReportProgressText = QStringLiteral("Kis türelmet...\nA lista elkészítése folyamatban.");
+
 // Which bands an export leaves out (the spreadsheet export drops the title, page and
 // column headers, the page footer and the summary).
 struct BandFilter {
@@ -43,7 +45,7 @@ struct BandFilter {
 // the rows and a cancel request ends the walk (result with cancelled set).
 Result<ReportRun> evaluateReport(const ReportDefinition &def, ReportDataSource &source,
                                  ProgressSink *progress = nullptr, const BandFilter &filter = {},
-                                 const QString &progressText = {});
+                                 const QString &progressText = kReportProgressText);
 
 // Texts of a page band (header/footer) for a page: labels, page number, print time.
 QList<ElementValue> pageBandValues(const ReportBand &band, int pageNumber, const QDateTime &printTime);
@@ -53,7 +55,7 @@ ReportDocument paginateReport(const ReportDefinition &def, const ReportRun &run)
 
 // evaluateReport + paginateReport. A cancelled run gives a document without pages.
 Result<ReportDocument> renderReport(const ReportDefinition &def, ReportDataSource &source,
-                                    ProgressSink *progress = nullptr, const QString &progressText = {});
+                                    ProgressSink *progress = nullptr, const QString &progressText = kReportProgressText);
 
 // The height a band takes with its current fonts.
 double bandHeight(const ReportBand &band);

@@ -211,8 +211,11 @@ Status writeCsv(const QString &path, ReportDataSource &source, const QStringList
             return s;
     }
     QList<int> idx;
-    for (const QString &f : fields)
+    QList<FieldType> types;
+    for (const QString &f : fields) {
         idx << source.fieldIndex(f);
+        types << (idx.last() >= 0 ? source.field(idx.last()).type : FieldType::Text);
+    }
     const int rows = source.rowCount();
     if (progress)
         progress->begin(kCsvProgressText, rows);
@@ -226,8 +229,8 @@ Status writeCsv(const QString &path, ReportDataSource &source, const QStringList
             }
         }
         QStringList values;
-        for (int f : idx)
-            values << (f >= 0 ? plainText(source.value(r, f)) : QString());
+        for (int i = 0; i < idx.size(); ++i)
+            values << (idx.at(i) >= 0 ? plainFieldText(types.at(i), source.value(r, idx.at(i))) : QString());
         file.write(toAnsi(csvLine(values)));
         file.write("\r\n");
     }

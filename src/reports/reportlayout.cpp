@@ -66,8 +66,9 @@ QList<ColumnListEntry> buildColumnList(ReportDefinition &def, const ReportSlotSe
             out << entry(i, true, 0, 0);
         }
     }
+    // Labels never offered are not columns: they stay as designed.
     for (int i = 0; i < labels.size(); ++i)
-        if (labels.at(i).kind == ElementKind::Label)
+        if (offered(labels.at(i)))
             labels[i].enabled = listed.at(i);
     return out;
 }

@@ -69,6 +69,14 @@ Result<ReportRow> ReportSettingsStore::GetReport(const QString &user, const QStr
     return row;
 }
 
+Result<ReportRow> ReportSettingsStore::GetReport(const QString &user, int slot) const
+{
+    const QString name = reportSlotName(slot);
+    if (name.isEmpty())
+        return ReportRow();
+    return GetReport(user, name);
+}
+
 Result<ReportItemRow> ReportSettingsStore::GetReportItem(int reportKod, int fieldid) const
 {
     QSqlQuery q(m_db);

@@ -36,6 +36,8 @@ public:
 
     // The user's row of the report; the defaults (0, 1, 10, 10, 10, 15, -1, 0) without one.
     Result<ReportRow> GetReport(const QString &user, const QString &reportName) const;
+    // By slot number; a slot without a name gives the defaults.
+    Result<ReportRow> GetReport(const QString &user, int slot) const;
     // One stored column; (-1, -1, 0, 0) without one.
     Result<ReportItemRow> GetReportItem(int reportKod, int fieldid) const;
     // Inserts the user's row of that name when missing, sets every column; returns its kod.

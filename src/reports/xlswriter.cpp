@@ -9,7 +9,11 @@ namespace tovrin {
 
 namespace {
 enum : quint16 {
-    kBof = 0x0609,
+    // The worksheet BOF of BIFF4: spreadsheet programs recognise a file without a compound
+    // container only by a BOF record id they know (0x0009/0x0209/0x0409/0x0809); the
+    // 0x0609 some old writers put here is not one of them and the file opens as text.
+    kBof = 0x0409,
+    kCodePage = 0x0042,
     kDimensions = 0x0200,
     kLabel = 0x0004,
     kNumber = 0x0003,
@@ -58,6 +62,10 @@ void XlsWriter::begin()
     put16(bof, 0x0010);
     put16(bof, 0);
     record(kBof, bof);
+    // The texts are Windows-1250; saying so lets a reader on another locale show ő and ű.
+    QByteArray codePage;
+    put16(codePage, 1250);
+    record(kCodePage, codePage);
     QByteArray dim;
     put16(dim, 0);       // first row
     put16(dim, 0xFFFF);  // last row

@@ -16,7 +16,8 @@ public:
     static constexpr int kMaxColumn = 256;
     static constexpr int kMaxTextLength = 255;
 
-    // Clears the buffer and writes the BOF and DIMENSIONS records.
+    // Clears the buffer and writes the BOF (0x0409: 0x0200, 0x0010, 0), CODEPAGE (1250) and
+    // DIMENSIONS records.
     void begin();
 
     // The file end() writes; a name whose extension is not ".XLS" (any case) gets ".XLS".

@@ -250,12 +250,22 @@ TEST_F(GenerationTest, EveryRuleOfTheMonthlyRun)
     EXPECT_EQ(header(edges, QStringLiteral("tulaj_kod")), QStringLiteral("7"));
 }
 
-TEST_F(GenerationTest, OwnerCodeDefaultsToThreeWithoutFirstPartnersOne)
+TEST_F(GenerationTest, OwnerCodeDefaultsToThreeAndEmptyPeriodsStillGetAHeader)
 {
     const int c = contract();
-    item(c, rent, 1, 1000);
+    item(c, rent, 1, 1000, QDate(2024, 3, 1));
     ASSERT_TRUE(generate(monthly({classA})).ok());
     EXPECT_EQ(header(c, QStringLiteral("tulaj_kod")), QStringLiteral("3"));
+
+    // February: the item is active today but not in the period; the contract still gets its
+    // (empty) document and its month.
+    auto feb = generate(monthly({classA}, "2024.02"));
+    ASSERT_TRUE(feb.ok());
+    EXPECT_EQ(feb.value().made, 1);
+    EXPECT_EQ(rows(QStringLiteral("select s.szamla_osszeg, s.szamla_fizetendo, (select count(*) from tetel t where t.tetel_szamla_kod = s.kod),"
+                                  " (select string_agg(i.ho::text, ',') from idoszak i where i.szamla_kod = s.kod)"
+                                  " from szamla s where s.szamla_idoszak1 = '2024-02-01'")),
+              QStringList{QStringLiteral("0|0|0|2")});
 }
 
 TEST_F(GenerationTest, QuarterAndHalfYearCoverTheirMonths)

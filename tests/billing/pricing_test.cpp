@@ -1,5 +1,7 @@
 #include "billing/pricing.h"
+#include "core/numbers.h"
 #include <gtest/gtest.h>
+#include <iomanip>
 
 using namespace tovrin;
 
@@ -170,4 +172,16 @@ TEST(Pricing, ActiveItemsOnADay)
     EXPECT_EQ(countActiveItems(items, day, true), 1);
     items << amount(1, 1, 27, day, day);
     EXPECT_EQ(countActiveItems(items, day, false), 1);
+}
+
+TEST(Pricing, WholeRoundingAgreesWithTheSharedHelper)
+{
+    // The direct path of roundWhole must give what RoundAmount gives, ties and binary noise included.
+    QList<double> xs;
+    for (int k = -6000; k <= 6000; ++k) {
+        xs << k / 8.0 << k / 100.0 << k * 0.1 << k * 1.1 << k / 3.0 << k * 10001.0 / 20000.0;
+        xs << 0.27 * k * 1.5 << k * 1.05 + 0.5 << 0.5 + k * 1e-7 << 1e9 + k + 0.5;
+    }
+    for (double x : xs)
+        ASSERT_EQ(roundWhole(x), RoundAmount(0, x)) << std::setprecision(17) << x;
 }

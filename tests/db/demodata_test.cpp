@@ -1,5 +1,6 @@
 #include "db_fixture.h"
 #include "db/connection.h"
+#include "db/demo/demobatch.h"
 #include "db/demo/demodata.h"
 #include "db/migrator.h"
 #include <QRegularExpression>
@@ -138,7 +139,8 @@ TEST_F(DemoDataTest, RowsAreValidAndCoverEveryCase)
         const QString table = QString::fromLatin1(t);
         // penzintezet also holds the "-" row every database has.
         const int before = table == QLatin1String("penzintezet") ? 1 : 0;
-        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), countOf(c, table) + before) << t;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), countOf(c, table) + before)
+            << t;
     }
     EXPECT_EQ(c.szerzodes, 300);
     EXPECT_GT(c.partner, 250);
@@ -189,4 +191,26 @@ TEST_F(DemoDataTest, RowsAreValidAndCoverEveryCase)
     ASSERT_FALSE(again.ok());
     EXPECT_TRUE(again.error().contains(QStringLiteral("partnerek")));
     EXPECT_EQ(scalar("SELECT count(*) FROM szerzodes"), "300");
+}
+
+// Values travel inside array parameters: quotes, backslashes, commas, braces and the word
+// NULL arrive as they were, a null value as NULL, and keys come back in row order.
+TEST_F(DemoDataTest, BatchKeepsAwkwardTextsAndOrder)
+{
+    const QStringList texts = {QStringLiteral("a \"b\" c"), QStringLiteral("back\\slash"), QStringLiteral("{x, y}"),
+                               QStringLiteral("O'Brien"), QStringLiteral("NULL"), QString(), QStringLiteral("Árvíztűrő")};
+    demo::DemoBatch batch(db(), QStringLiteral("hely"), {"hely_nev text", "hely_iszam text"}, 3);
+    for (int i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(batch.add({texts.at(i).isNull() ? QVariant() : QVariant(texts.at(i)), QString::number(i)}).ok());
+    ASSERT_TRUE(batch.flush().ok());
+    ASSERT_EQ(batch.written(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT hely_nev, hely_iszam FROM hely WHERE kod = ?"));
+        q.addBindValue(batch.keys().at(i));
+        ASSERT_TRUE(q.exec() && q.next());
+        EXPECT_EQ(q.value(0).isNull(), texts.at(i).isNull()) << i;
+        EXPECT_EQ(q.value(0).toString().toStdString(), texts.at(i).toStdString()) << i;
+        EXPECT_EQ(q.value(1).toInt(), i);
+    }
 }

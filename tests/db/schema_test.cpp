@@ -195,13 +195,15 @@ TEST_F(SchemaTest, DescriptionFunctions)
 {
     exec("INSERT INTO utcakod (kod, t_nev, t_iszam, telepules) VALUES (1, 'Váci utca', '1052', 'Budapest')");
     exec("INSERT INTO ingatlan (kod, utcakod, hazszam, lepcsohaz, emelet, lakas, hrsz) VALUES "
-         "(1, 1, '12', 'B', '3', '5', '23456/7'), (2, 1, '12/A', '', 'fszt.', NULL, NULL)");
+         "(1, 1, '12', 'B', '3', '5', '23456/7'), (2, 1, '12/A', '', 'fszt.', NULL, NULL), "
+         "(3, 1, '7', NULL, NULL, 'G4', NULL)");
     exec("INSERT INTO partner (kod, f_nev, f_irsz, f_telepules, f_cim) VALUES "
          "(1, 'Kovács János', '1052', 'Budapest', 'Váci utca 12.'), (2, 'Minta Kft.', NULL, NULL, NULL)");
     const struct { const char *sql; const char *expected; } cases[] = {
         {"SELECT get_ingatlan_adatsor(1, false)", "Budapest, Váci utca 12. B lph. 3. em. 5. ajtó"},
         {"SELECT get_ingatlan_adatsor(1, true)", "Budapest, Váci utca 12. B lph. 3. em. 5. ajtó (hrsz. 23456/7)"},
         {"SELECT get_ingatlan_adatsor(2, false)", "Budapest, Váci utca 12/A fszt."},
+        {"SELECT get_ingatlan_adatsor(3, true)", "Budapest, Váci utca 7. G4"},
         {"SELECT get_ingatlan_adatsor(99, false)", ""},
         {"SELECT get_partner_adatsor(1)", "Kovács János (1052 Budapest, Váci utca 12.)"},
         {"SELECT get_partner_adatsor(2)", "Minta Kft."},

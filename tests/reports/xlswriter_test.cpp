@@ -27,7 +27,8 @@ TEST(XlsWriter, SmallSheetIsByteExact)
     ASSERT_TRUE(xls.end());
 
     QByteArray expected;
-    expected += hex("0906 0600 0002 1000 0000");                         // BOF
+    expected += hex("0904 0600 0002 1000 0000");                         // BOF (BIFF4 worksheet)
+    expected += hex("4200 0200 E204");                                   // CODEPAGE 1250
     expected += hex("0002 0A00 0000 FFFF 0000 0001 0000");               // DIMENSIONS
     expected += hex("0400 0E00 0000 0000 400000 06") + QByteArray("\xD6sszeg");   // LABEL, "Ö" in Windows-1250
     expected += hex("0300 0F00 0100 0D00 400000 00000000004A9340");      // NUMBER 1234.5

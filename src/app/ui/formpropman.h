@@ -179,6 +179,7 @@ private:
     QList<QuickButton> m_quickButtons;
 
     QMdiArea *m_mdi = nullptr;
+    QWidget *m_overlay = nullptr;
     QLabel *m_dbLabel = nullptr;
     QFrame *m_noticeBoard = nullptr;
     QLabel *m_noNotice = nullptr;

@@ -13,6 +13,7 @@ class QToolButton;
 class QSpinBox;
 class QDateEdit;
 class QTabWidget;
+class QGridLayout;
 
 namespace tovrin {
 
@@ -54,7 +55,7 @@ protected:
 
 private:
     void buildUi();
-    QLineEdit *addText(QWidget *page, class QGridLayout *grid, int row, const QString &column, const QString &label,
+    QLineEdit *addText(QWidget *page, QGridLayout *grid, int row, const QString &column, const QString &label,
                        int maxLength, bool secret = false);
     void showRecord();
     void beginEdit();

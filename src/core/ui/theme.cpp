@@ -131,7 +131,8 @@ void themeMainWindow(QWidget *window, const ThemePalette &pal)
         bar->setStyleSheet(QStringLiteral(
             "QToolBar#ToolBar1 { border: none; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
             " stop:0 %1, stop:1 %2); }"
-            "QToolBar#ToolBar1 QToolButton { color: black; border: 1px solid transparent; border-radius: 3px; }"
+            "QToolBar#ToolBar1 QToolButton { color: black; border: 1px solid transparent; border-radius: 3px; padding: 1px 4px; }"
+            "QToolBar#ToolBar1 QToolButton::menu-indicator { image: none; width: 0px; }"
             "QToolBar#ToolBar1 QToolButton:hover { background: %1; border-color: %2; }"
             "QToolBar#ToolBar1 QToolButton:pressed { background: %2; color: white; }")
                                .arg(pal.color(0).name(), pal.color(1).name()));

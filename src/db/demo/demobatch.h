@@ -1,22 +1,23 @@
 #pragma once
-// Bulk insert for the demo data: rows are collected and written as multi-row INSERT
-// statements with bound values, a few hundred rows per statement, and the generated keys
-// are read back in row order.
+// Bulk insert for the demo data. Rows are collected per column and written a few thousand
+// at a time as one INSERT ... SELECT FROM unnest(...) whose only values are one bound array
+// parameter per column; the generated keys are read back in row order.
 #include "core/result.h"
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
-#include <optional>
 
 namespace tovrin::demo {
 
 class DemoBatch {
 public:
-    DemoBatch(QSqlDatabase db, QString table, QStringList columns, int rowsPerStatement = 500);
+    // columns: "name type" pairs, the type one of text, integer, smallint, double precision,
+    // date, boolean (the type of the array the column's values travel in).
+    DemoBatch(QSqlDatabase db, QString table, const QStringList &columns, int rowsPerStatement = 5000);
 
-    // Queues one row (values in column order); writes the queue when it is full.
+    // Queues one row (values in column order, a null QVariant for NULL); writes the queue
+    // when it is full.
     Status add(const QVariantList &row);
     // Writes the queued rows.
     Status flush();
@@ -26,14 +27,16 @@ public:
     int written() const { return int(m_keys.size()); }
 
 private:
-    QString statement(int rows) const;
+    enum Type { Text, Integer, Real, Date, Boolean };
 
     QSqlDatabase m_db;
     QString m_table;
-    QStringList m_columns;
+    QStringList m_names;
+    QStringList m_sqlTypes;
+    QList<Type> m_types;
     int m_rowsPerStatement;
-    QVariantList m_pending;   // values of the queued rows, row after row
-    std::optional<QSqlQuery> m_full;   // prepared once for full batches
+    QStringList m_arrays;   // per column: the array elements so far, comma-separated
+    int m_pending = 0;
     QList<int> m_keys;
 };
 

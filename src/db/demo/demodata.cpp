@@ -256,9 +256,10 @@ Status Generator::insertReferenceData()
 {
     const DemoSettlement *settlements = demoSettlements();
     DemoBatch hely(m_db, QStringLiteral("hely"),
-                   {"hely_iszam", "hely_nev", "c_userid", "c_date", "c_time"});
+                   {"hely_iszam text", "hely_nev text", "c_userid text", "c_date date", "c_time text"});
     DemoBatch utca(m_db, QStringLiteral("utcakod"),
-                   {"t_nev", "t_iszam", "telepules", "t_kod", "c_userid", "c_date", "c_time"});
+                   {"t_nev text", "t_iszam text", "telepules text", "t_kod text", "c_userid text",
+                    "c_date date", "c_time text"});
     QSet<QString> postalCodes;
     for (int s = 0; s < demoSettlementCount(); ++s) {
         const DemoSettlement &st = settlements[s];
@@ -287,15 +288,18 @@ Status Generator::insertReferenceData()
     m_counts.hely = hely.written();
     m_counts.utcakod = utca.written();
 
-    DemoBatch komfort(m_db, QStringLiteral("komforttorzs"), {"komfort", "egysegar", "c_userid", "c_date", "c_time"});
+    DemoBatch komfort(m_db, QStringLiteral("komforttorzs"), {"komfort text", "egysegar double precision",
+                                                         "c_userid text", "c_date date", "c_time text"});
     for (const Komfort &c : kKomfort)
         if (auto r = komfort.add({QString::fromUtf8(c.name), c.rent, kUser, m_opt.today, kTime}); !r)
             return r;
-    DemoBatch classes(m_db, QStringLiteral("ingatlanbesorolastorzs"), {"besorolasmod", "c_userid", "c_date", "c_time"});
+    DemoBatch classes(m_db, QStringLiteral("ingatlanbesorolastorzs"), {"besorolasmod text", "c_userid text",
+                                                                   "c_date date", "c_time text"});
     for (const char *c : kClassNames)
         if (auto r = classes.add({QString::fromUtf8(c), kUser, m_opt.today, kTime}); !r)
             return r;
-    DemoBatch banks(m_db, QStringLiteral("penzintezet"), {"penzintezet", "c_userid", "c_date", "c_time"});
+    DemoBatch banks(m_db, QStringLiteral("penzintezet"), {"penzintezet text", "c_userid text", "c_date date",
+                                                      "c_time text"});
     for (const Bank &b : kBanks)
         if (auto r = banks.add({QString::fromUtf8(b.name), kUser, m_opt.today, kTime}); !r)
             return r;
@@ -303,8 +307,9 @@ Status Generator::insertReferenceData()
         if (auto r = banks.add({QString::fromUtf8(c), kUser, m_opt.today, kTime}); !r)
             return r;
     DemoBatch services(m_db, QStringLiteral("szolgtetel"),
-                       {"nev", "mee", "nav_code", "afakulcs", "besorszam", "tipus", "szamla_sorrend",
-                        "tablazat_sorrend", "c_userid", "c_date", "c_time"});
+                       {"nev text", "mee text", "nav_code text", "afakulcs integer", "besorszam text",
+                        "tipus text", "szamla_sorrend integer", "tablazat_sorrend integer", "c_userid text",
+                        "c_date date", "c_time text"});
     for (int i = 0; i < ServiceCount; ++i) {
         const ServiceDef &s = kServices[i];
         if (auto r = services.add({QString::fromUtf8(s.nev), QString::fromUtf8(s.mee), QString::fromLatin1(s.navCode),
@@ -399,10 +404,10 @@ Person Generator::randomPerson()
     if (p.female) {
         const int form = m_rnd.range(0, 99);
         const QString husband = word(m_rnd, familyNames());
-        if (form < 15)
-            p.name = husband + QStringLiteral("né ") + p.birthName;              // Kovácsné Nagy Mária
-        else if (form < 30)
-            p.name = husband + QLatin1Char(' ') + word(m_rnd, maleGivenNames()) + QStringLiteral("né");   // Kovács Jánosné
+        if (form < 15)          // Kovácsné Nagy Mária
+            p.name = husband + QStringLiteral("né ") + p.birthName;
+        else if (form < 30)     // Kovács Jánosné
+            p.name = husband + QLatin1Char(' ') + word(m_rnd, maleGivenNames()) + QStringLiteral("né");
     }
     const QString motherFamily = word(m_rnd, familyNames());
     p.mother = motherFamily + QLatin1Char(' ') + word(m_rnd, femaleGivenNames());
@@ -439,7 +444,9 @@ void Generator::planProperties(int count)
             if (m_rnd.percent(25))
                 p.lepcsohaz = QString::fromLatin1(m_rnd.pick(kStairs));
             const int floor = m_rnd.range(-2, 8);
-            p.emelet = floor < 0 ? QStringLiteral("fszt.") : floor == 0 ? QStringLiteral("mfsz.") : QString::number(floor);
+            p.emelet = floor < 0    ? QStringLiteral("fszt.")
+                       : floor == 0 ? QStringLiteral("mfsz.")
+                                    : QString::number(floor);
             p.lakas = QString::number(m_rnd.range(1, 40));
             p.m2 = m_rnd.real(28, 110, 1);
             p.szoba = std::clamp(1 + int(p.m2 / 30), 1, 4);
@@ -491,7 +498,9 @@ void Generator::planContracts(int total, int properties, int partners)
         k.history = c >= properties;
         k.property = k.history ? c - properties : c;
         k.partner = c < partners ? c : m_rnd.range(0, partners - 1);
-        k.frequency = c < int(std::size(kFrequencies)) ? kFrequencies[c] : kFrequencies[m_rnd.weighted(kFrequencyWeights)];
+        // The first contracts cover every frequency and payment method.
+        k.frequency = c < int(std::size(kFrequencies)) ? kFrequencies[c]
+                                                       : kFrequencies[m_rnd.weighted(kFrequencyWeights)];
         k.method = c < int(std::size(kMethods)) ? kMethods[c] : kMethods[m_rnd.weighted(kMethodWeights)];
         PropertyPlan &p = m_properties[k.property];
         if (!k.history) {
@@ -552,8 +561,10 @@ void Generator::planPartners(int count)
 Status Generator::insertProperties()
 {
     DemoBatch b(m_db, QStringLiteral("ingatlan"),
-                {"utcakod", "hazszam", "lepcsohaz", "emelet", "lakas", "hrsz", "negyzetmeter", "szoba", "felszoba",
-                 "komfortkod", "uzembehelyezve", "ertekesitve", "megjegyzes", "f_kod", "c_userid", "c_date", "c_time"});
+                {"utcakod integer", "hazszam text", "lepcsohaz text", "emelet text", "lakas text",
+                 "hrsz text", "negyzetmeter double precision", "szoba integer", "felszoba integer",
+                 "komfortkod integer", "uzembehelyezve date", "ertekesitve date", "megjegyzes text",
+                 "f_kod text", "c_userid text", "c_date date", "c_time text"});
     const QDate earliest(1990, 1, 1);
     for (const PropertyPlan &p : m_properties) {
         QDate inHand = p.firstStart.isValid() ? p.firstStart.addDays(-m_rnd.range(0, 3650)) : earliest;
@@ -577,9 +588,11 @@ Status Generator::insertProperties()
 Status Generator::insertPartners()
 {
     DemoBatch b(m_db, QStringLiteral("partner"),
-                {"f_nev", "f_anev", "f_lnev", "f_szuldat", "f_szulh", "f_azon", "f_cegjegyzek", "f_engszam", "f_orszag",
-                 "f_megye", "f_irsz", "f_telepules", "f_cim", "f_telefon", "f_kapcst", "f_penzint", "f_szamlasz",
-                 "f_megjegyzes", "tulaj_kod", "c_userid", "c_date", "c_time"});
+                {"f_nev text", "f_anev text", "f_lnev text", "f_szuldat date", "f_szulh text",
+                 "f_azon text", "f_cegjegyzek text", "f_engszam text", "f_orszag text", "f_megye text",
+                 "f_irsz text", "f_telepules text", "f_cim text", "f_telefon text", "f_kapcst text",
+                 "f_penzint integer", "f_szamlasz text", "f_megjegyzes text", "tulaj_kod integer",
+                 "c_userid text", "c_date date", "c_time text"});
     for (PartnerPlan &pp : m_partners) {
         const int county = taxCounty(pp.address.settlement);
         const QString megye = QString::fromUtf8(demoSettlements()[pp.address.settlement].county);
@@ -630,12 +643,16 @@ Status Generator::insertPartners()
 Status Generator::insertContracts()
 {
     DemoBatch b(m_db, QStringLiteral("szerzodes"),
-                {"partnerkod", "ingatlankod", "partner_f_nev", "partner_f_telepules", "partner_f_cim", "fizeto_neve",
-                 "fizeto_iszam", "fizeto_telepules", "fizeto_utca", "fizeto_neve_csekk", "cimzett_neve",
-                 "cimzett_iszam", "cimzett_telepules", "cimzett_utca", "penzintezet", "szamlaszam", "fizetesmod",
-                 "ingatlan_besorolaskod", "berelt_negyzetmeter", "jogviszony_kezdete", "jogviszony_vege",
-                 "jogviszony_lejarta", "gyakorisag", "fizetesihatarnap", "masodbiz", "kaucio_osszege", "kaucio_datuma",
-                 "szerzodes_forma", "megjegyzes_szlara", "megjegyzes", "l_kod", "c_userid", "c_date", "c_time"});
+                {"partnerkod integer", "ingatlankod integer", "partner_f_nev text",
+                 "partner_f_telepules text", "partner_f_cim text", "fizeto_neve text", "fizeto_iszam text",
+                 "fizeto_telepules text", "fizeto_utca text", "fizeto_neve_csekk text", "cimzett_neve text",
+                 "cimzett_iszam text", "cimzett_telepules text", "cimzett_utca text", "penzintezet integer",
+                 "szamlaszam text", "fizetesmod integer", "ingatlan_besorolaskod integer",
+                 "berelt_negyzetmeter double precision", "jogviszony_kezdete date", "jogviszony_vege date",
+                 "jogviszony_lejarta date", "gyakorisag integer", "fizetesihatarnap integer",
+                 "masodbiz text", "kaucio_osszege double precision", "kaucio_datuma date",
+                 "szerzodes_forma integer", "megjegyzes_szlara text", "megjegyzes text", "l_kod text",
+                 "c_userid text", "c_date date", "c_time text"});
     static constexpr int kTerms[] = {8, 15, 30};
     static constexpr int kTermWeights[] = {40, 40, 20};
     for (const ContractPlan &k : m_contracts) {
@@ -710,8 +727,9 @@ Status Generator::insertContracts()
 Status Generator::insertItems()
 {
     DemoBatch b(m_db, QStringLiteral("szerzodestetel"),
-                {"szerzodeskod", "szolgtetelkod", "kezdete", "vege", "mennyiseg", "egysegar", "szazalek", "osszeg",
-                 "tipus", "c_userid", "c_date", "c_time"});
+                {"szerzodeskod integer", "szolgtetelkod integer", "kezdete date", "vege date",
+                 "mennyiseg double precision", "egysegar double precision", "szazalek double precision",
+                 "osszeg double precision", "tipus text", "c_userid text", "c_date date", "c_time text"});
     const QDate today = m_opt.today;
     const QDate nextYear(today.year() + 1, 1, 1);
     struct Item {
@@ -743,13 +761,13 @@ Status Generator::insertItems()
         switch (p.kind) {
         case Lakas:
             items.push_back(item(SLakber, p.m2, kKomfort[p.komfort].rent));
-            if (m_rnd.percent(85))
+            if (m_rnd.percent(90))
                 items.push_back(item(SKozos, p.m2, step(120, 350, 10)));
-            if (m_rnd.percent(60))
+            if (m_rnd.percent(70))
                 items.push_back(item(SFutes, p.m2, step(150, 420, 10)));
-            if (m_rnd.percent(50))
+            if (m_rnd.percent(65))
                 items.push_back(water(2, 14));
-            if (m_rnd.percent(50))
+            if (m_rnd.percent(70))
                 items.push_back(item(SSzemet, 1, step(2200, 5200, 100)));
             if (p.emelet.toInt() >= 3 && m_rnd.percent(70))
                 items.push_back(item(SLift, 1, step(900, 2500, 100)));
@@ -765,29 +783,33 @@ Status Generator::insertItems()
         case Uzlet:
         case Iroda:
             items.push_back(item(SHelyiseg, p.m2, step(2200, 6500, 50)));
-            if (m_rnd.percent(70))
+            if (m_rnd.percent(85))
                 items.push_back(item(SKozos, p.m2, step(150, 400, 10)));
-            if (m_rnd.percent(45))
+            if (m_rnd.percent(60))
                 items.push_back(water(3, 30));
-            if (p.kind == Iroda || m_rnd.percent(30))
+            if (p.kind == Iroda || m_rnd.percent(40))
                 items.push_back(item(SFutes, p.m2, step(150, 420, 10)));
-            if (m_rnd.percent(40))
+            if (m_rnd.percent(50))
+                items.push_back(item(SSzemet, 1, step(4000, 12000, 100)));
+            if (m_rnd.percent(50))
                 items.push_back(item(STakaritas, 1, step(8000, 40000, 500)));
             if (m_rnd.percent(12))
                 items.push_back(item(SFelar, 1, 0, double(m_rnd.range(1, 2) * 5)));
             break;
         case Garazs:
             items.push_back(item(SGarazs, 1, step(12000, 38000, 500)));
-            if (m_rnd.percent(50))
+            if (m_rnd.percent(80))
                 items.push_back(item(SKozos, p.m2, step(80, 150, 10)));
-            if (m_rnd.percent(30))
+            if (m_rnd.percent(50))
                 items.push_back(item(STakaritas, 1, step(1000, 3000, 100)));
             break;
         case Raktar:
             items.push_back(item(SHelyiseg, p.m2, step(700, 2200, 50)));
-            if (m_rnd.percent(40))
+            if (m_rnd.percent(60))
                 items.push_back(water(2, 20));
-            if (m_rnd.percent(30))
+            if (m_rnd.percent(50))
+                items.push_back(item(SSzemet, 1, step(4000, 12000, 100)));
+            if (m_rnd.percent(40))
                 items.push_back(item(STakaritas, 1, step(5000, 20000, 500)));
             break;
         case KindCount:
@@ -808,7 +830,8 @@ Status Generator::insertItems()
                 it.from = k.start;
         // A rent raised some time ago: the old row ended the day before the new one began.
         const QDate raise = QDate(today.year(), 1, 1).addMonths(-12 * m_rnd.range(0, 3));
-        if ((c == 0 || m_rnd.percent(30)) && raise > k.start.addMonths(6) && raise <= today) {
+        if ((c == 0 || m_rnd.percent(40)) && raise > k.start.addMonths(6) && raise <= today
+            && (!k.end.isValid() || raise <= k.end)) {
             Item old = items.front();
             items.front().from = raise;
             items.front().price = std::round(old.price * 1.05);
@@ -816,7 +839,7 @@ Status Generator::insertItems()
             items.push_back(old);
         }
         // Next year's rent already entered: this row ends with the year, the new one starts.
-        if ((c == 0 || m_rnd.percent(10)) && (!k.end.isValid() || k.end >= nextYear)) {
+        if ((c == 0 || m_rnd.percent(15)) && (!k.end.isValid() || k.end >= nextYear)) {
             Item next = items.front();
             items.front().to = nextYear.addDays(-1);
             next.from = nextYear;

@@ -1,5 +1,6 @@
 #include "reports/ui/editinofficesuite.h"
-#include "reports/ui/dialogcaption.h"
+#include "core/ui/messages.h"
+#include "core/ui/theme.h"
 #include <QMessageBox>
 #include <QWidget>
 
@@ -20,7 +21,7 @@ int EditInOfficeSuite(const QString &path, QWidget *window, const OfficeEditRequ
         if (showMessage)
             showMessage(kMissingOfficeSuiteMessage);
         else
-            QMessageBox::critical(window, dialogCaption(), kMissingOfficeSuiteMessage);
+            ShowMessage(window, DialogCaption(), kMissingOfficeSuiteMessage, QMessageBox::Critical);
     }
     return result;
 }

@@ -47,7 +47,12 @@ TGridColumnEditForm::TGridColumnEditForm(GridLayoutFile &file, QString windowNam
         if (!m_filling)
             visibilityChanged(m_list->row(item));
     });
+    // A drag may arrive as a move or as an insert followed by a removal.
     connect(m_list->model(), &QAbstractItemModel::rowsMoved, this, [this] {
+        if (!m_filling)
+            applyListOrder();
+    });
+    connect(m_list->model(), &QAbstractItemModel::rowsRemoved, this, [this] {
         if (!m_filling)
             applyListOrder();
     });

@@ -1,7 +1,8 @@
 #include "reports/ui/tpreviewform.h"
 #include "reports/reportengine.h"
 #include "reports/reportexport.h"
-#include "reports/ui/dialogcaption.h"
+#include "core/ui/messages.h"
+#include "core/ui/theme.h"
 #include "reports/ui/reportpageview.h"
 #include <QApplication>
 #include <QComboBox>
@@ -68,6 +69,8 @@ TPreviewForm::TPreviewForm(Session *session, QWidget *parent) : QDialog(parent),
     setWindowTitle(QStringLiteral("Nyomtatás vezérlő"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     buildUi();
+    if (m_session)
+        InstallThemeOnShow(this, *m_session);
     setControlsEnabled(false);
     QTimer::singleShot(100, this, [this] { zoomWholePage(); });
 }
@@ -177,7 +180,7 @@ void TPreviewForm::buildUi()
     connect(m_start, &QPushButton::clicked, this, [this] {
         const Status s = start();
         if (!s && !s.error().isEmpty())
-            message(dialogCaption(), s.error());
+            message(DialogCaption(), s.error());
     });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -197,7 +200,7 @@ Status TPreviewForm::produce(const ReportDefinition &report, ReportDataSource &s
     GaugeSink gauge(m_gauge);
     auto doc = renderReport(report, source, &gauge);
     if (!doc) {
-        message(dialogCaption(), doc.error());
+        message(DialogCaption(), doc.error());
         return doc.status();
     }
     setDocument(std::move(doc.value()));
@@ -274,7 +277,7 @@ void TPreviewForm::zoomWholePage()
 {
     m_fit = Fit::WholePage;
     const QSizeF units = m_doc.page.pageSizeUnits();
-    const QSize area = m_scroll->viewport()->size() - QSize(30, 30);
+    const QSize area = m_scroll->viewport()->size() - QSize(40, 40);
     const double z = std::min(area.width() / units.width(), area.height() / units.height());
     setZoomPercent(int(z * 100));
 }
@@ -395,7 +398,7 @@ void TPreviewForm::message(const QString &caption, const QString &text)
         m_messages(caption, text);
         return;
     }
-    QMessageBox::warning(this, caption, text);
+    ShowMessage(this, caption, text, QMessageBox::Warning);
 }
 
 } // namespace tovrin

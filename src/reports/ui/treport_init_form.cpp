@@ -4,8 +4,11 @@
 #include "reports/reportengine.h"
 #include "reports/reportexport.h"
 #include "reports/reportsettingsstore.h"
-#include "reports/ui/dialogcaption.h"
-#include "reports/ui/reportprogressdialog.h"
+#include "core/ui/messages.h"
+#include "core/ui/progressform.h"
+#include "core/ui/taggedcontrols.h"
+#include "core/ui/theme.h"
+#include "reports/ui/progressformsink.h"
 #include "reports/ui/tpreviewform.h"
 #include "reports/ui/treport_init_oszlop_tul_form.h"
 #include <QApplication>
@@ -38,7 +41,6 @@ enum Roles { FieldNoRole = Qt::UserRole + 1, SizeMinRole, SizeMaxRole };
 
 // Controls that an output disables while it runs.
 constexpr int kRunTag = 10000;
-const char kTagProperty[] = "tag";
 
 const QString kOpenError = QStringLiteral("Hiba a report adatbázisának megnyitásakor (Report_Init 528 sor)");
 const QString kEmptyCaption = QStringLiteral("Üres lista");
@@ -49,11 +51,18 @@ const QString kCancelText = QStringLiteral("Megszakítás");
 } // namespace
 
 TReport_Init_Form::TReport_Init_Form(const ReportEnvironment &env, QWidget *parent)
-    : QDialog(parent), m_env(env), m_progress(std::make_unique<ReportProgressDialog>(this))
+    : QDialog(parent), m_env(env), m_progress(std::make_unique<ProgressFormSink>(nullptr, this))
 {
     setObjectName(QStringLiteral("Report_Init_Form"));
     setWindowTitle(QStringLiteral("Nyomtatást vezérlő panel"));
     buildUi();
+    if (m_env.session)
+        InstallThemeOnShow(this, *m_env.session);
+}
+
+void TReport_Init_Form::setProgressWindow(TProgress_Form *window)
+{
+    m_progress = std::make_unique<ProgressFormSink>(window, this);
 }
 
 TReport_Init_Form::~TReport_Init_Form() = default;
@@ -186,7 +195,7 @@ void TReport_Init_Form::buildUi()
                                                        Edit_FM, Edit_AM, SpinEdit_fontsize, SpinEditPeldany, ComboBoxPrinter,
                                                        CheckBox_EmptyCol, CheckListBox_Fields, m_previewButton,
                                                        m_printButton, m_exportButton})
-        w->setProperty(kTagProperty, kRunTag);
+        SetTag(w, kRunTag);
 }
 
 void TReport_Init_Form::setReport(ReportDefinition *report, ReportDataSource *source, int slot, ReportBandLayout layout)
@@ -373,14 +382,14 @@ bool TReport_Init_Form::checkMargins()
     probe.marginTop = Edit_FM->text();
     probe.marginBottom = Edit_AM->text();
     if (Status s = checkReportMargins(probe); !s) {
-        message(dialogCaption(), s.error());
+        message(DialogCaption(), s.error());
         return false;
     }
     applyPageSetup();
     const QSizeF page = m_report->page.pageSizeMm();
     const ReportPageSetup &p = m_report->page;
     if (page.width() - p.marginLeft - p.marginRight < 20 || page.height() - p.marginTop - p.marginBottom < 20) {
-        message(dialogCaption(), QStringLiteral("A margók túl nagyok: a lapon nem marad hely a listának."));
+        message(DialogCaption(), QStringLiteral("A margók túl nagyok: a lapon nem marad hely a listának."));
         return false;
     }
     return true;
@@ -416,7 +425,7 @@ bool TReport_Init_Form::saveSlot()
         return true;
     const ReportSettingsStore store(m_env.db);
     if (Status s = store.saveSlot(m_env.session->userId, m_slot, *m_env.slotTable); !s) {
-        message(dialogCaption(), s.error());
+        message(DialogCaption(), s.error());
         return false;
     }
     return true;
@@ -447,7 +456,7 @@ bool TReport_Init_Form::ReportPrepare()
         message(kEmptyCaption, kEmptyText);
         return false;
     case PrepareOutcome::OpenFailed:
-        message(dialogCaption(), r.error.isEmpty() ? kOpenError : kOpenError + QStringLiteral("\n\n") + r.error);
+        message(DialogCaption(), r.error.isEmpty() ? kOpenError : kOpenError + QStringLiteral("\n\n") + r.error);
         return false;
     case PrepareOutcome::Cancelled:
         return false;
@@ -457,9 +466,9 @@ bool TReport_Init_Form::ReportPrepare()
 
 void TReport_Init_Form::preview()
 {
-    setTaggedEnabled(false);
+    EnableTaggedControls(this, false);
     const bool ready = ReportPrepare() && saveSlot();
-    setTaggedEnabled(true);
+    EnableTaggedControls(this, true);
     if (!ready)
         return;
     hide();
@@ -481,10 +490,10 @@ void TReport_Init_Form::preview()
 
 void TReport_Init_Form::printDirect()
 {
-    setTaggedEnabled(false);
+    EnableTaggedControls(this, false);
     const bool ready = ReportPrepare() && saveSlot();
     if (!ready) {
-        setTaggedEnabled(true);
+        EnableTaggedControls(this, true);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -498,10 +507,10 @@ void TReport_Init_Form::printDirect()
         printed = printReportDocument(doc.value(), request);
     }
     QApplication::restoreOverrideCursor();
-    setTaggedEnabled(true);
+    EnableTaggedControls(this, true);
     if (!printed) {
         if (!printed.error().isEmpty())
-            message(dialogCaption(), printed.error());
+            message(DialogCaption(), printed.error());
         return;
     }
     if (doc.value().pageCount() == 0)
@@ -544,7 +553,7 @@ bool TReport_Init_Form::exportToFile(const QString &path)
     if (!known.contains(ext))
         return false;
 
-    setTaggedEnabled(false);
+    EnableTaggedControls(this, false);
     Status written = Status::failure(QString());
     if (ext == QLatin1String("TXT") || ext == QLatin1String("CSV")) {
         if (checkMargins()) {
@@ -569,17 +578,10 @@ bool TReport_Init_Form::exportToFile(const QString &path)
             written = writeRtf(path, *m_report, *m_source, m_progress.get());
         }
     }
-    setTaggedEnabled(true);
+    EnableTaggedControls(this, true);
     if (!written && !written.error().isEmpty())
-        message(dialogCaption(), written.error());
+        message(DialogCaption(), written.error());
     return written.ok();
-}
-
-void TReport_Init_Form::setTaggedEnabled(bool enabled)
-{
-    for (QWidget *w : findChildren<QWidget *>())
-        if (w->property(kTagProperty).toInt() > 9999)
-            w->setEnabled(enabled);
 }
 
 void TReport_Init_Form::message(const QString &caption, const QString &text)
@@ -588,7 +590,7 @@ void TReport_Init_Form::message(const QString &caption, const QString &text)
         m_messages(caption, text);
         return;
     }
-    QMessageBox::warning(isVisible() ? this : parentWidget(), caption, text);
+    ShowMessage(isVisible() ? this : parentWidget(), caption, text, QMessageBox::Warning);
 }
 
 void TReport_Init_Form::quitOrCancel()

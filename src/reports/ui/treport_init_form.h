@@ -27,8 +27,9 @@ class QToolButton;
 
 namespace tovrin {
 
-class ReportProgressDialog;
+class ProgressFormSink;
 class TPreviewForm;
+class TProgress_Form;
 
 class TReport_Init_Form : public QDialog {
     Q_OBJECT
@@ -70,6 +71,8 @@ public:
     // False: the preview is shown without waiting for it (tests read lastPreview()).
     void setModalPreview(bool modal) { m_modalPreview = modal; }
     TPreviewForm *lastPreview() const { return m_lastPreview; }
+    // The program's shared progress window (the panel makes its own when none is given).
+    void setProgressWindow(TProgress_Form *window);
     // Direct printing into a PDF file instead of the printer (tests, diagnostics).
     void setPrintToFile(const QString &path) { m_printToFile = path; }
 
@@ -88,7 +91,6 @@ private:
     void storeIntoSlot();
     bool saveSlot();
     bool checkMargins();
-    void setTaggedEnabled(bool enabled);
     void message(const QString &caption, const QString &text);
     void columnContextMenu(const QPoint &pos);
     void editColumnProperties();
@@ -104,7 +106,7 @@ private:
     TPreviewForm *m_lastPreview = nullptr;
     QString m_printToFile;
     bool m_scanning = false;
-    std::unique_ptr<ReportProgressDialog> m_progress;
+    std::unique_ptr<ProgressFormSink> m_progress;
 
     QComboBox *ComboBox_Meret = nullptr;
     QToolButton *SpeedButton_allo = nullptr;

@@ -1,0 +1,50 @@
+#pragma once
+// The year change ("Év váltás"): the open year of this workstation.
+#include <QDialog>
+
+class QSpinBox;
+class QDateEdit;
+
+namespace tovrin {
+
+class TFormPropMan;
+
+class TNyit_Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit TNyit_Form(TFormPropMan &main);
+    QSpinBox *yearBox() const { return m_year; }
+    // Puts the open year into the box (what showing does).
+    void load();
+    // "Rögzít": stores the year and writes the configuration; closes with OK.
+    void Rogzit();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TFormPropMan &m_main;
+    QSpinBox *m_year;
+};
+
+// The accounting period dialog ("Elszámolási időszak"): a date range, preset to the open year.
+class TElszamolasi_idoszakForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TElszamolasi_idoszakForm(TFormPropMan &main);
+    void load();
+    QDate from() const;
+    QDate to() const;
+    QDateEdit *fromEdit() const { return m_from; }
+    QDateEdit *toEdit() const { return m_to; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TFormPropMan &m_main;
+    QDateEdit *m_from;
+    QDateEdit *m_to;
+};
+
+} // namespace tovrin

@@ -1,0 +1,31 @@
+#pragma once
+// The statement pieces the contract list and a generation run share (internal to billing).
+#include "billing/contractselection.h"
+#include "billing/pricing.h"
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace tovrin::contractquery {
+
+// The contract columns readContract reads (0..31) and the joins that make a contract billable.
+extern const char *const kContractColumns;
+extern const char *const kContractJoins;
+
+// "  where ..." of the selection; its values are appended to params in order.
+QString selectionWhere(const ContractSelection &s, QVariantList &params);
+// The list order ("sz.fizeto_neve asc, sz.kod") from the allowed columns only.
+QString orderClause(const ContractSelection &s);
+
+bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params);
+
+// A contract row of kContractColumns; with withAdatsor column 32 holds the property line.
+ContractData readContract(const QSqlQuery &q, bool withAdatsor);
+
+// Contract item columns with their service item and VAT rate (the contract key first) and the
+// joins behind them ("from szerzodestetel st ..."); readItem reads them from column `at` on.
+extern const char *const kItemColumns;
+extern const char *const kItemJoins;
+ContractItem readItem(const QSqlQuery &q, int at);
+
+} // namespace tovrin::contractquery

@@ -1,0 +1,96 @@
+// invoice: numbers the pre-invoices of the register's first tab for a date range.
+#include "billing/invoicing.h"
+#include "cli/clicontext.h"
+#include "cli/commands.h"
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+
+namespace tovrin::cli {
+
+namespace {
+
+// "2024-04-05" or the short date form "2024.04.05.".
+QDate parseDate(const QString &text)
+{
+    QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(text, QStringLiteral("yyyy.MM.dd."));
+    return d;
+}
+
+} // namespace
+
+int runInvoice(CliContext &ctx, const QStringList &args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Számlázás / invoicing of the pre-invoices dated in a range"));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("from"), QStringLiteral("előszámlák dátuma ettől / pre-invoices dated from"), QStringLiteral("DATE")});
+    p.addOption({QStringLiteral("to"), QStringLiteral("előszámlák dátuma eddig / pre-invoices dated up to"), QStringLiteral("DATE")});
+    p.addOption({QStringLiteral("issue-date"), QStringLiteral("számla kelte, alapesetben ma / issue date, default today"), QStringLiteral("DATE")});
+    p.addOption({QStringLiteral("performance-date"),
+                 QStringLiteral("teljesítés: dátum vagy period-end (az időszak utolsó napja); alapesetben a hónap 15-e / performance date or period-end; default the 15th of this month"),
+                 QStringLiteral("DATE|period-end")});
+    p.addOption({QStringLiteral("due-date"),
+                 QStringLiteral("fizetési határidő: dátum vagy term (a fizetési határnap szerint); alapesetben a hónap 15-e / due date or term; default the 15th of this month"),
+                 QStringLiteral("DATE|term")});
+    p.addOption({QStringLiteral("remark"), QStringLiteral("megjegyzés / remark appended to each document"), QStringLiteral("TEXT")});
+    p.process(args);
+
+    const QDate today = QDate::currentDate();
+    const QDate fifteenth(today.year(), today.month(), 15);
+    RegisterFilter f;
+    f.datumTol = parseDate(p.value(QStringLiteral("from")));
+    f.datumIg = parseDate(p.value(QStringLiteral("to")));
+    if (!f.datumTol.isValid() || !f.datumIg.isValid())
+        return ctx.fail(QStringLiteral("A --from és a --to dátum kötelező (ÉÉÉÉ-HH-NN) / --from and --to dates are required (YYYY-MM-DD)"));
+
+    InvoicingParams ip;
+    ip.kelte = p.isSet(QStringLiteral("issue-date")) ? parseDate(p.value(QStringLiteral("issue-date"))) : today;
+    if (!ip.kelte.isValid())
+        return ctx.fail(QStringLiteral("Érvénytelen --issue-date / invalid --issue-date"));
+    ip.teljesites = fifteenth;
+    if (p.isSet(QStringLiteral("performance-date"))) {
+        const QString v = p.value(QStringLiteral("performance-date"));
+        if (v == QLatin1String("period-end"))
+            ip.teljesites.reset();
+        else if (const QDate d = parseDate(v); d.isValid())
+            ip.teljesites = d;
+        else
+            return ctx.fail(QStringLiteral("Érvénytelen --performance-date / invalid --performance-date: ") + v);
+    }
+    ip.fizHatarido = fifteenth;
+    if (p.isSet(QStringLiteral("due-date"))) {
+        const QString v = p.value(QStringLiteral("due-date"));
+        if (v == QLatin1String("term"))
+            ip.fizHatarido.reset();
+        else if (const QDate d = parseDate(v); d.isValid())
+            ip.fizHatarido = d;
+        else
+            return ctx.fail(QStringLiteral("Érvénytelen --due-date / invalid --due-date: ") + v);
+    }
+    ip.megjegyzes = p.value(QStringLiteral("remark"));
+
+    if (!ctx.loadConfig() || !ctx.connect())
+        return 1;
+    auto keys = preInvoiceKeys(ctx.data().ZConnection(), f);
+    if (!keys)
+        return ctx.fail(keys.error());
+    QTextStream &o = ctx.out();
+    InvoicingControl control;
+    control.numbered = [&](const InvoicedDocument &d) { o << d.sorozat << ' ' << d.bizonylatszam << "  (kod " << d.kod << ")\n"; };
+    QElapsedTimer t;
+    t.start();
+    auto r = InvoicingService(ctx.data()).invoice(keys.value(), ip, control);
+    if (!r)
+        return ctx.fail(r.error());
+    o << "Számlázott bizonylatok / documents numbered: " << r.value().numbered.size() << " / " << r.value().requested;
+    if (r.value().skipped > 0)
+        o << " (közben számlázva, kihagyva / numbered meanwhile, skipped: " << r.value().skipped << ")";
+    o << ", " << QString::number(t.elapsed() / 1000.0, 'f', 2) << " s" << Qt::endl;
+    if (!r.value().error.isEmpty())
+        return ctx.fail(r.value().error);
+    return 0;
+}
+
+} // namespace tovrin::cli

@@ -1,0 +1,44 @@
+#include "masterdata/ui/listprint.h"
+#include "db/tdmdata.h"
+#include "masterdata/browsecontroller.h"
+#include "reports/listreportbuilder.h"
+#include "reports/reportdatasource.h"
+
+namespace tovrin {
+
+ListPrintJob BuildListPrint(const BrowseController &browse, const ListPrintSpec &spec)
+{
+    ListReportBuilder b(spec.title);
+    b.subtitle(spec.subtitle);
+    b.filter(spec.filter);
+    b.company(spec.company ? browse.data().GetTulajdonosAdatsor().valueOr(QString()) : spec.companyText);
+
+    QList<FieldDef> fields;
+    const BrowseTableModel *model = browse.model();
+    for (const ListPrintColumn &c : spec.columns) {
+        b.column(ListColumn(c.caption, c.field, c.format));
+        FieldType type = FieldType::Text;
+        for (const QSqlRecord &row : model->rows()) {
+            const QVariant v = model->value(row, c.field);
+            if (!v.isNull()) {
+                type = fieldTypeOf(v.metaType());
+                break;
+            }
+        }
+        fields << FieldDef{c.field, type, c.format};
+    }
+    auto table = std::make_shared<MemoryTable>(fields);
+    for (const QSqlRecord &row : model->rows()) {
+        QVariantList values;
+        for (const ListPrintColumn &c : spec.columns)
+            values << model->value(row, c.field);
+        table->appendRow(values);
+    }
+    ListPrintJob job;
+    job.report = std::make_shared<ReportDefinition>(b.build());
+    job.source = table;
+    job.slot = spec.slot;
+    return job;
+}
+
+} // namespace tovrin

@@ -1,0 +1,61 @@
+#pragma once
+// What the master-data windows need from the rest of the program, as replaceable calls: the
+// message boxes, the lookup of another browser, the print panel, the grid layout file, the
+// office suite, and the windows that later parts of the program provide (account card,
+// documents, contract list, template documents). A call left empty tells the user that the
+// function is not available yet; tests put their own calls in.
+#include <QDate>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTableView;
+class QWidget;
+
+namespace tovrin {
+
+class ReportDataSource;
+struct ReportDefinition;
+
+// A list handed to the print panel: the report, its rows and the report slot.
+struct ListPrintJob {
+    std::shared_ptr<ReportDefinition> report;
+    std::shared_ptr<ReportDataSource> source;
+    int slot = 0;
+};
+
+struct MasterDataHooks {
+    // Yes/No question; true for Yes.
+    std::function<bool(QWidget *parent, const QString &caption, const QString &text)> ask;
+    // A message with an OK button (an empty caption: the program's default title).
+    std::function<void(QWidget *parent, const QString &caption, const QString &text)> tell;
+
+    // Opens the named browser in lookup mode starting from presetKod; the chosen key, or
+    // an empty text when the user closed it without choosing.
+    std::function<QString(QWidget *parent, const QString &formName, int presetKod)> lookup;
+
+    std::function<void(QWidget *parent, ListPrintJob &job)> printList;
+
+    std::function<void(QWidget *window, QTableView *grid)> loadGridLayout;
+    std::function<void(QWidget *window, QTableView *grid)> saveGridLayout;
+    std::function<void(QWidget *window, QTableView *grid)> editGridColumns;
+
+    // 1 unchanged, 2 changed, -1 no office suite.
+    std::function<int(QWidget *window, const QString &path)> editInOfficeSuite;
+
+    // The account card of a partner (szerzodesKod 0) or of a contract.
+    std::function<void(QWidget *parent, int partnerKod, int szerzodesKod, const QDate &from, const QDate &to)> accountCard;
+    // The documents window of a contract.
+    std::function<void(QWidget *parent, int szerzodesKod, const QString &ingatlan, const QString &fizeto)> documents;
+    // The contract list report window.
+    std::function<void(QWidget *parent)> contractList;
+    // The events window of a contract.
+    std::function<void(QWidget *parent, int szerzodesKod)> contractEvents;
+    // Produces a template document for a contract.
+    std::function<void(QWidget *parent, int szerzodesKod)> produceTemplate;
+    // Where a picker window (partners, contracts, service items) is placed; empty: centred.
+    std::function<QRect()> pickerGeometry;
+};
+
+} // namespace tovrin

@@ -1,0 +1,184 @@
+#include "masterdata/ui/tingatlan_torzsform.h"
+#include "db/tdmdata.h"
+#include "masterdata/ingatlanbrowse.h"
+#include "masterdata/ui/contractstripwidget.h"
+#include "masterdata/ui/listprint.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tovrin {
+
+Tingatlan_torzsForm::Tingatlan_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+    : TBrowserForm(new IngatlanBrowse(data), hooks, parent)
+{
+    IngatlanBrowse *p = properties();
+
+    // Comfort-grade filter: chosen with the comfort browser, emptied with Delete.
+    auto *komfort = new QWidget(Panel_Szures);
+    auto *kh = new QHBoxLayout(komfort);
+    kh->setContentsMargins(0, 0, 0, 0);
+    kh->setSpacing(2);
+    Edit_Komfort = new QLineEdit(komfort);
+    Edit_Komfort->setObjectName(QStringLiteral("Edit_Komfort"));
+    Edit_Komfort->setReadOnly(true);
+    Edit_Komfort->setToolTip(QStringLiteral("F2: választás a komfort törzsből, Delete: törlés"));
+    Button_Komfort = new QToolButton(komfort);
+    Button_Komfort->setText(QStringLiteral("..."));
+    Button_Komfort->setToolTip(QStringLiteral("Komfort törzs"));
+    kh->addWidget(Edit_Komfort, 1);
+    kh->addWidget(Button_Komfort);
+    addFilterWidget(new QLabel(QStringLiteral("Komfort:"), Panel_Szures), komfort);
+    connect(Button_Komfort, &QToolButton::clicked, this, &Tingatlan_torzsForm::pickKomfortFilter);
+
+    CheckBox_Aktiv = new QCheckBox(QStringLiteral("Csak aktív:"), Panel_Szures);
+    DateEdit_Aktiv = new QDateEdit(Panel_Szures);
+    DateEdit_Aktiv->setCalendarPopup(true);
+    DateEdit_Aktiv->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    auto *aktiv = new QWidget(Panel_Szures);
+    auto *ah = new QHBoxLayout(aktiv);
+    ah->setContentsMargins(0, 0, 0, 0);
+    ah->addWidget(CheckBox_Aktiv);
+    ah->addWidget(DateEdit_Aktiv);
+    ah->addStretch(1);
+    addFilterWidget(nullptr, aktiv);
+    connect(CheckBox_Aktiv, &QCheckBox::clicked, this, [this, p](bool on) {
+        p->aktivOnly = on;
+        markRefreshPending();
+    });
+    connect(DateEdit_Aktiv, &QDateEdit::dateChanged, this, [this, p](const QDate &d) {
+        if (p->aktivDatum != d) {
+            p->aktivDatum = d;
+            markRefreshPending();
+        }
+    });
+
+    // Editor.
+    QGridLayout *g = editorGrid();
+    addLookupField(g, 0, 0, QStringLiteral("Utca:"), QStringLiteral("utca"), QStringLiteral("Utca törzs"), [this] { pickStreet(); });
+    addDisplayField(g, 0, 1, QStringLiteral("Irsz.:"), QStringLiteral("irsz"));
+    addDisplayField(g, 0, 2, QStringLiteral("Település:"), QStringLiteral("telepules"), FieldKind::Text, 2);
+    addTextField(g, 1, 0, QStringLiteral("Házszám:"), QStringLiteral("hazszam"), 10);
+    addTextField(g, 1, 1, QStringLiteral("Lépcsőház:"), QStringLiteral("lepcsohaz"), 10);
+    addTextField(g, 1, 2, QStringLiteral("Emelet:"), QStringLiteral("emelet"), 10);
+    addTextField(g, 1, 3, QStringLiteral("Lakás:"), QStringLiteral("lakas"), 10);
+    addTextField(g, 2, 0, QStringLiteral("HRSZ:"), QStringLiteral("hrsz"), 15);
+    addTextField(g, 2, 1, QStringLiteral("Alapterület:"), QStringLiteral("negyzetmeter"), 0, FieldKind::Float);
+    addTextField(g, 2, 2, QStringLiteral("szoba +"), QStringLiteral("szoba"), 0, FieldKind::Integer);
+    addTextField(g, 2, 3, QStringLiteral("félszoba"), QStringLiteral("felszoba"), 0, FieldKind::Integer);
+    addLookupField(g, 3, 0, QStringLiteral("Komfort:"), QStringLiteral("komfort_nev"), QStringLiteral("Komfort törzs"),
+                   [this] { pickKomfort(); });
+    addTextField(g, 3, 1, QStringLiteral("Birtokba kerülés:"), QStringLiteral("uzembehelyezve"), 0, FieldKind::Date);
+    addTextField(g, 3, 2, QStringLiteral("Értékesítés:"), QStringLiteral("ertekesitve"), 0, FieldKind::Date);
+    addMemoField(g, 4, 0, QStringLiteral("Megjegyzés:"), QStringLiteral("megjegyzes"), 4)->setMaximumHeight(46);
+    for (int c : {1, 3, 5, 7})
+        g->setColumnStretch(c, 1);
+
+    auto *caption = new QLabel(QStringLiteral("Szerződések"), this);
+    QFont f = caption->font();
+    f.setBold(true);
+    caption->setFont(f);
+    sideLayout()->addWidget(caption);
+    Strip = new ContractStripWidget(this);
+    sideLayout()->addWidget(Strip, 1);
+
+    Nyomtat = addWindowAction(QStringLiteral("Nyomtatás"), QStyle::SP_FileDialogContentsView, QKeySequence(QStringLiteral("Ctrl+P")));
+    connect(Nyomtat, &QAction::triggered, this, &Tingatlan_torzsForm::print);
+}
+
+IngatlanBrowse *Tingatlan_torzsForm::properties() const { return static_cast<IngatlanBrowse *>(controller()); }
+
+void Tingatlan_torzsForm::syncFilterControls()
+{
+    IngatlanBrowse *p = properties();
+    CheckBox_Aktiv->setChecked(p->aktivOnly);
+    if (p->aktivDatum.isValid())
+        DateEdit_Aktiv->setDate(p->aktivDatum);
+    Edit_Komfort->setText(p->komfortNev);
+}
+
+void Tingatlan_torzsForm::currentRowChanged()
+{
+    const int kod = controller()->state() == EditState::Insert ? 0 : controller()->currentKod();
+    Strip->setItems(kod == 0 ? QList<ContractStripItem>() : PropertyContracts(controller()->data(), kod).valueOr({}));
+}
+
+bool Tingatlan_torzsForm::keyExtras(QKeyEvent *event)
+{
+    if (!Edit_Komfort->hasFocus())
+        return false;
+    if (event->key() == Qt::Key_F2) {
+        pickKomfortFilter();
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete) {
+        properties()->setKomfortFilter(0);
+        Edit_Komfort->clear();
+        return true;
+    }
+    return false;
+}
+
+void Tingatlan_torzsForm::pickKomfortFilter()
+{
+    const QString kod = pick(QStringLiteral("Tkomfort_torzsForm"), properties()->komfortKod);
+    if (kod.isEmpty())
+        return;
+    properties()->setKomfortFilter(kod.toInt());
+    Edit_Komfort->setText(properties()->komfortNev);
+    Edit_Komfort->setFocus();
+}
+
+void Tingatlan_torzsForm::pickStreet()
+{
+    const QString kod = pick(QStringLiteral("Tutca_torzsForm"), controller()->value(QStringLiteral("utcakod")).toInt());
+    if (kod.isEmpty())
+        return;
+    if (properties()->setStreet(kod.toInt()))
+        focusField(QStringLiteral("komfort_nev"));
+}
+
+void Tingatlan_torzsForm::pickKomfort()
+{
+    const QString kod = pick(QStringLiteral("Tkomfort_torzsForm"), controller()->value(QStringLiteral("komfortkod")).toInt());
+    if (kod.isEmpty())
+        return;
+    if (properties()->setKomfort(kod.toInt()))
+        focusField(QStringLiteral("komfort_nev"));
+}
+
+void Tingatlan_torzsForm::print()
+{
+    if (controller()->editing() && !doPost())
+        return;
+    IngatlanBrowse *p = properties();
+    reportStatus(p->setLimitOff(true));
+    ListPrintSpec spec;
+    spec.title = QStringLiteral("Ingatlan törzs");
+    spec.subtitle = QStringLiteral("/ az ingatlan törzs lista választott kulcs sorrendben készült /");
+    spec.filter = p->printFilterText();
+    spec.companyText = QStringLiteral("xxxxxxxxxxxxxxxxxx");
+    spec.columns = {{QStringLiteral("Utca"), QStringLiteral("utca")},
+                    {QStringLiteral("Házszám"), QStringLiteral("hazszam")},
+                    {QStringLiteral("Lépcsőház"), QStringLiteral("lepcsohaz")},
+                    {QStringLiteral("Emelet"), QStringLiteral("emelet")},
+                    {QStringLiteral("Lakás"), QStringLiteral("lakas")},
+                    {QStringLiteral("HRSZ"), QStringLiteral("hrsz")},
+                    {QStringLiteral("Alapterület"), QStringLiteral("negyzetmeter"), QStringLiteral("# ##0.00")},
+                    {QStringLiteral("Komfort"), QStringLiteral("komfort_nev")},
+                    {QStringLiteral("Szoba"), QStringLiteral("szoba_teljes")}};
+    spec.slot = 4;
+    ListPrintJob job = BuildListPrint(*p, spec);
+    printJob(job);
+    reportStatus(p->setLimitOff(false));
+}
+
+} // namespace tovrin
