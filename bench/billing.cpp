@@ -7,8 +7,10 @@
 //                 into empty copies of the three tables (and, for reference, the same COPY into
 //                 the real tables with their triggers and foreign keys, rolled back),
 // each timed; generation and invoicing are printed with their ratio to the floor and the
-// client's peak memory during each. Databases are dropped afterwards unless --keep is given.
-//   tovrin_bench_billing [contracts ...] [--keep]
+// client's peak memory during each. Each size runs --repeat rounds (default 3) on the same data
+// and reports the best time of each step, which keeps a busy machine's noise out of the ratios.
+// Databases are dropped afterwards unless --keep is given.
+//   tovrin_bench_billing [contracts ...] [--repeat N] [--keep]
 #include "billing/invoicing.h"
 #include "billing/pgcopy.h"
 #include "billing/preinvoiceengine.h"
@@ -91,7 +93,100 @@ double peakMemoryMb()
 
 const char *kTables[] = {"szamla", "tetel", "idoszak"};
 
-int measure(int contracts, bool keep)
+struct Round {
+    int listed = 0;
+    int made = 0;
+    int items = 0;
+    int numbered = 0;
+    double generation = 0, floor = 0, schema = 0, invoicing = 0;
+    double generationPeak = 0, invoicingPeak = 0;
+};
+
+// One round on a database holding the demo data and no documents: generation, the two
+// floors, invoicing. The documents are removed again at the end.
+bool measureRound(QSqlDatabase db, const QList<int> &classes, const QDate &today, Round &r)
+{
+    // Generation: the current month of both monthly frequencies.
+    resetPeakMemory();
+    QElapsedTimer t;
+    t.start();
+    for (int gyak : {0, 1}) {
+        ContractSelection sel;
+        sel.gyakorisag = gyak;
+        sel.period = IdoszakFeloldasa(gyak, IdoszakCimke(gyak, today)).value();
+        sel.besorolasok = classes;
+        GenerationOptions go;
+        go.today = today;
+        auto g = PreInvoiceEngine(db).run(sel, go);
+        if (!g.ok() || !g.value().error.isEmpty()) {
+            std::fprintf(stderr, "generation: %s\n", qPrintable(g.ok() ? g.value().error : g.error()));
+            return false;
+        }
+        r.listed += g.value().listed;
+        r.made += g.value().made;
+    }
+    r.generation = t.elapsed() / 1000.0;
+    r.generationPeak = peakMemoryMb();
+
+    // The rows just written, for the floors.
+    QByteArray rows[3];
+    DbFailure f;
+    for (int i = 0; i < 3; ++i)
+        if (!copyOut(db, QStringLiteral("select * from %1").arg(QString::fromLatin1(kTables[i])), &rows[i], &f)) {
+            std::fprintf(stderr, "copy out: %s\n", qPrintable(f.message));
+            return false;
+        }
+    {
+        QSqlQuery c(QStringLiteral("select count(*) from tetel"), db);
+        r.items = c.next() ? c.value(0).toInt() : 0;
+    }
+    if (!run(db, QStringLiteral("TRUNCATE bench_floor.szamla, bench_floor.tetel, bench_floor.idoszak")) || !db.transaction())
+        return false;
+    t.restart();
+    bool ok = true;
+    const QByteArray floorTables[3] = {"bench_floor.szamla", "bench_floor.tetel", "bench_floor.idoszak"};
+    for (int i = 0; i < 3 && ok; ++i)
+        ok = copyInData(db, floorTables[i].constData(), nullptr, rows[i], &f);
+    ok = ok && db.commit();
+    r.floor = t.elapsed() / 1000.0;
+    // The same COPY into the real tables with their indexes, triggers and foreign keys,
+    // undone afterwards: what the schema itself costs.
+    if (ok && db.transaction()) {
+        ok = run(db, QStringLiteral("TRUNCATE szamla, tetel, idoszak"));
+        t.restart();
+        for (int i = 0; i < 3 && ok; ++i)
+            ok = copyInData(db, kTables[i], nullptr, rows[i], &f);
+        r.schema = t.elapsed() / 1000.0;
+        db.rollback();
+    }
+    for (QByteArray &b : rows)
+        b = QByteArray();
+    if (!ok) {
+        std::fprintf(stderr, "floor: %s %s\n", qPrintable(f.message), qPrintable(db.lastError().text()));
+        return false;
+    }
+
+    // Invoicing: every pre-invoice of today, as the register's first tab lists them.
+    resetPeakMemory();
+    t.restart();
+    RegisterFilter rf;
+    rf.datumTol = today;
+    rf.datumIg = today;
+    auto keys = preInvoiceKeys(db, rf);
+    InvoicingParams ip;
+    ip.kelte = today;
+    auto inv = keys.ok() ? InvoicingService(db).invoice(keys.value(), ip) : Result<InvoicingSummary>::failure(keys.error());
+    r.invoicing = t.elapsed() / 1000.0;
+    r.invoicingPeak = peakMemoryMb();
+    if (!inv.ok() || !inv.value().error.isEmpty()) {
+        std::fprintf(stderr, "invoicing: %s\n", qPrintable(inv.ok() ? inv.value().error : inv.error()));
+        return false;
+    }
+    r.numbered = int(inv.value().numbered.size());
+    return run(db, QStringLiteral("TRUNCATE szamla, tetel, idoszak, szszb")) && run(db, QStringLiteral("CHECKPOINT"));
+}
+
+int measure(int contracts, int repeat, bool keep)
 {
     const QString name = QStringLiteral("tovrin_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
     if (!admin(QStringLiteral("CREATE DATABASE \"%1\"").arg(name)))
@@ -111,111 +206,48 @@ int measure(int contracts, bool keep)
             opt.today = today;
             auto demo = Migrator(db).migrate().ok() ? DemoDataGenerator().generate(db, opt)
                                                     : Result<DemoCounts>::failure(QStringLiteral("migration failed"));
-            if (!demo.ok()) {
+            bool ok = demo.ok() && run(db, QStringLiteral("ANALYZE")) && run(db, QStringLiteral("CREATE SCHEMA bench_floor"));
+            for (int i = 0; i < 3 && ok; ++i)
+                ok = run(db, QStringLiteral("CREATE TABLE bench_floor.%1 (LIKE public.%1 INCLUDING ALL)").arg(QString::fromLatin1(kTables[i])));
+            if (!demo.ok())
                 std::fprintf(stderr, "%s\n", qPrintable(demo.error()));
-            } else if (run(db, QStringLiteral("ANALYZE"))) {
-                std::printf("demo data: %d contracts, %d contract items\n", demo.value().szerzodes, demo.value().szerzodestetel);
+            if (ok) {
+                std::printf("demo data: %d contracts, %d contract items; best of %d rounds\n", demo.value().szerzodes,
+                            demo.value().szerzodestetel, repeat);
                 QList<int> classes;
                 QSqlQuery q(db);
                 q.exec(QStringLiteral("select kod from ingatlanbesorolastorzs"));
                 while (q.next())
                     classes << q.value(0).toInt();
                 q.finish();
-
-                // Generation: the current month of both monthly frequencies.
-                resetPeakMemory();
-                QElapsedTimer t;
-                t.start();
-                int listed = 0, made = 0;
-                QString failure;
-                for (int gyak : {0, 1}) {
-                    ContractSelection sel;
-                    sel.gyakorisag = gyak;
-                    sel.period = IdoszakFeloldasa(gyak, IdoszakCimke(gyak, today)).value();
-                    sel.besorolasok = classes;
-                    GenerationOptions go;
-                    go.today = today;
-                    auto r = PreInvoiceEngine(db).run(sel, go);
-                    if (!r.ok() || !r.value().error.isEmpty()) {
-                        failure = r.ok() ? r.value().error : r.error();
+                Round best;
+                for (int i = 0; i < repeat && ok; ++i) {
+                    Round r;
+                    ok = measureRound(db, classes, today, r);
+                    if (!ok)
                         break;
+                    if (i == 0) {
+                        best = r;
+                        continue;
                     }
-                    listed += r.value().listed;
-                    made += r.value().made;
+                    best.generation = std::min(best.generation, r.generation);
+                    best.floor = std::min(best.floor, r.floor);
+                    best.schema = std::min(best.schema, r.schema);
+                    best.invoicing = std::min(best.invoicing, r.invoicing);
+                    best.generationPeak = std::max(best.generationPeak, r.generationPeak);
+                    best.invoicingPeak = std::max(best.invoicingPeak, r.invoicingPeak);
                 }
-                const double genSeconds = t.elapsed() / 1000.0;
-                const double genPeak = peakMemoryMb();
-                if (!failure.isEmpty()) {
-                    std::fprintf(stderr, "generation: %s\n", qPrintable(failure));
-                } else {
-                    // The rows just written, for the floor.
-                    QByteArray rows[3];
-                    DbFailure f;
-                    bool ok = run(db, QStringLiteral("CREATE SCHEMA bench_floor"));
-                    for (int i = 0; i < 3 && ok; ++i) {
-                        const QString table = QString::fromLatin1(kTables[i]);
-                        ok = copyOut(db, QStringLiteral("select * from %1").arg(table), &rows[i], &f)
-                            && run(db, QStringLiteral("CREATE TABLE bench_floor.%1 (LIKE public.%1 INCLUDING ALL)").arg(table));
-                    }
-                    int items = 0;
-                    {
-                        QSqlQuery c(QStringLiteral("select count(*) from tetel"), db);
-                        items = c.next() ? c.value(0).toInt() : 0;
-                    }
-                    double floorSeconds = 0;
-                    if (ok) {
-                        t.restart();
-                        ok = db.transaction();
-                        const QByteArray target[3] = {"bench_floor.szamla", "bench_floor.tetel", "bench_floor.idoszak"};
-                        for (int i = 0; i < 3 && ok; ++i)
-                            ok = copyInData(db, target[i].constData(), nullptr, rows[i], &f);
-                        ok = ok && db.commit();
-                        floorSeconds = t.elapsed() / 1000.0;
-                    }
-                    // The same COPY into the real tables, with their indexes, triggers and
-                    // foreign keys, undone afterwards: what the schema itself costs.
-                    double schemaSeconds = 0;
-                    if (ok && db.transaction()) {
-                        ok = run(db, QStringLiteral("TRUNCATE szamla, tetel, idoszak"));
-                        t.restart();
-                        const QByteArray target[3] = {"szamla", "tetel", "idoszak"};
-                        for (int i = 0; i < 3 && ok; ++i)
-                            ok = copyInData(db, target[i].constData(), nullptr, rows[i], &f);
-                        schemaSeconds = t.elapsed() / 1000.0;
-                        db.rollback();
-                    }
-                    for (QByteArray &r : rows)
-                        r = QByteArray();
-                    if (!ok) {
-                        std::fprintf(stderr, "floor: %s\n", qPrintable(f.message + db.lastError().text()));
-                    } else {
-                        // Invoicing: every pre-invoice of today, as the register's first tab lists them.
-                        resetPeakMemory();
-                        t.restart();
-                        RegisterFilter rf;
-                        rf.datumTol = today;
-                        rf.datumIg = today;
-                        auto keys = preInvoiceKeys(db, rf);
-                        InvoicingParams ip;
-                        ip.kelte = today;
-                        auto inv = keys.ok() ? InvoicingService(db).invoice(keys.value(), ip)
-                                             : Result<InvoicingSummary>::failure(keys.error());
-                        const double invSeconds = t.elapsed() / 1000.0;
-                        const double invPeak = peakMemoryMb();
-                        if (!inv.ok() || !inv.value().error.isEmpty()) {
-                            std::fprintf(stderr, "invoicing: %s\n", qPrintable(inv.ok() ? inv.value().error : inv.error()));
-                        } else {
-                            std::printf("monthly contracts listed %d, pre-invoices %d, items %d\n", listed, made, items);
-                            std::printf("floor (COPY szamla, tetel, idoszak): %7.2f s\n", floorSeconds);
-                            std::printf("same COPY into the real tables     : %7.2f s  %5.2f x floor (indexes, triggers, foreign keys)\n",
-                                        schemaSeconds, schemaSeconds / floorSeconds);
-                            std::printf("generation                         : %7.2f s  %5.2f x floor  peak %6.1f MB\n",
-                                        genSeconds, genSeconds / floorSeconds, genPeak);
-                            std::printf("invoicing (%6lld documents)       : %7.2f s  %5.2f x floor  peak %6.1f MB\n",
-                                        qlonglong(inv.value().numbered.size()), invSeconds, invSeconds / floorSeconds, invPeak);
-                            rc = 0;
-                        }
-                    }
+                if (ok) {
+                    std::printf("monthly contracts listed %d, pre-invoices %d, items %d, documents numbered %d\n", best.listed,
+                                best.made, best.items, best.numbered);
+                    std::printf("floor (COPY szamla, tetel, idoszak): %7.2f s\n", best.floor);
+                    std::printf("same COPY into the real tables     : %7.2f s  %5.2f x floor (indexes, triggers, foreign keys)\n",
+                                best.schema, best.schema / best.floor);
+                    std::printf("generation                         : %7.2f s  %5.2f x floor  peak %6.1f MB\n",
+                                best.generation, best.generation / best.floor, best.generationPeak);
+                    std::printf("invoicing                          : %7.2f s  %5.2f x floor  peak %6.1f MB\n",
+                                best.invoicing, best.invoicing / best.floor, best.invoicingPeak);
+                    rc = 0;
                 }
             }
         }
@@ -235,13 +267,18 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QList<int> sizes;
     bool keep = false;
-    for (const QString &a : app.arguments().mid(1)) {
+    int repeat = 3;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
         if (a == QLatin1String("--keep"))
             keep = true;
+        else if (a == QLatin1String("--repeat") && i + 1 < args.size() && args[i + 1].toInt() > 0)
+            repeat = args[++i].toInt();
         else if (a.toInt() > 0)
             sizes << a.toInt();
         else {
-            std::fprintf(stderr, "usage: tovrin_bench_billing [contracts ...] [--keep]\n");
+            std::fprintf(stderr, "usage: tovrin_bench_billing [contracts ...] [--repeat N] [--keep]\n");
             return 2;
         }
     }
@@ -249,6 +286,6 @@ int main(int argc, char **argv)
         sizes = {10000, 100000};
     int rc = 0;
     for (int n : sizes)
-        rc |= measure(n, keep);
+        rc |= measure(n, repeat, keep);
     return rc;
 }

@@ -17,7 +17,7 @@ TOVRIN_PACKAGES=(
   libgl-dev libvulkan-dev libsodium-dev libxlsxwriter-dev libpq-dev
   libgtest-dev libgmock-dev googletest
   postgresql postgresql-contrib
-  fonts-liberation2 poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui
+  fonts-liberation2 adwaita-icon-theme poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui
 )
 TOVRIN_RUN_PACKAGES=(cups cups-client cups-bsd printer-driver-cups-pdf xvfb xauth)
 

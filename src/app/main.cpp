@@ -2,6 +2,7 @@
 // printer check, splash, then the main window and the data module; the main window opens
 // the login itself.
 #include "app/singleinstance.h"
+#include "app/wiring/programwindows.h"
 #include "app/ui/formpropman.h"
 #include "app/ui/splashform.h"
 #include "core/maintable.h"
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
     TDMData data(session);
     TFormPropMan mainWindow(session, data);
     splash.step(QStringLiteral("Főablak"));
+    ProgramWindows shared;
+    ConnectSubsystems(mainWindow, session, data, shared);
 
     splash.step(QStringLiteral("Kapcsolódás az adatbázishoz..."));
     if (data.StartData()) {
@@ -69,6 +72,7 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    mainWindow.preloadWindows([&splash](const QString &caption) { splash.step(caption); });
     while (splash.position() < TSplashForm::kSteps)
         splash.step();
 

@@ -215,20 +215,6 @@ QString intArrayLiteral(const QList<int> &keys)
     return s;
 }
 
-Result<QList<int>> selectContractKeys(QSqlDatabase db, const ContractSelection &selection)
-{
-    QVariantList params;
-    const QString sql = QStringLiteral("select sz.kod") + QLatin1String(kContractJoins) + selectionWhere(selection, params)
-        + QStringLiteral("  order by ") + orderClause(selection);
-    QSqlQuery q(db);
-    if (!prepareAndRun(q, sql, params))
-        return Result<QList<int>>::failure(q.lastError().text());
-    QList<int> keys;
-    while (q.next())
-        keys << q.value(0).toInt();
-    return keys;
-}
-
 Result<QList<ContractData>> listContracts(QSqlDatabase db, const ContractSelection &selection)
 {
     QVariantList params;

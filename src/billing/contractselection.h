@@ -71,9 +71,6 @@ struct ContractData {
 // in the work folder.
 Result<QList<ContractData>> listContracts(QSqlDatabase db, const ContractSelection &selection);
 
-// Keys of the selected contracts in list order.
-Result<QList<int>> selectContractKeys(QSqlDatabase db, const ContractSelection &selection);
-
 // The contract data of the given keys (those still joinable), keyed by contract.
 Result<QHash<int, ContractData>> loadContracts(QSqlDatabase db, const QList<int> &keys, bool withAdatsor);
 

@@ -1,5 +1,4 @@
 #include "billing/preinvoiceengine.h"
-#include "billing/contractquery.h"
 #include "billing/contractstream.h"
 #include "billing/pgcopy.h"
 #include "db/tdmdata.h"
@@ -299,22 +298,6 @@ Result<QList<ContractData>> PreInvoiceEngine::listContracts(const ContractSelect
     return tovrin::listContracts(m_db, selection);
 }
 
-Result<QHash<int, QList<ContractItem>>> loadContractItems(QSqlDatabase db, const QList<int> &contracts)
-{
-    QHash<int, QList<ContractItem>> out;
-    if (contracts.isEmpty())
-        return out;
-    QSqlQuery q(db);
-    if (!exec(q, QStringLiteral("select ") + QLatin1String(contractquery::kItemColumns) + QLatin1String(contractquery::kItemJoins)
-                  + QStringLiteral(" where st.szerzodeskod = any(?::int[]) order by st.szerzodeskod, st.tipus, st.kod"),
-              {intArrayLiteral(contracts)}))
-        return Result<QHash<int, QList<ContractItem>>>::failure(q.lastError().text());
-    out.reserve(contracts.size());
-    while (q.next())
-        out[q.value(0).toInt()].append(contractquery::readItem(q, 0));
-    return out;
-}
-
 Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selection, const GenerationOptions &options,
                                                 const GenerationControl &control) const
 {
@@ -429,11 +412,9 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
 
         // Contracts with nothing to write are done already.
         QList<Plan *> writes;
-        QList<int> writeIndex;
         for (int i = 0; i < plans.size(); ++i) {
             if (plans[i].deleteKod > 0 || plans[i].create) {
                 writes << &plans[i];
-                writeIndex << i;
             } else {
                 account(summary, plans[i], Outcome::Pending, 0);
             }

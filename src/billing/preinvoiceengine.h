@@ -3,9 +3,10 @@
 // its tetel lines and its idoszak months) per selected contract that is not billed in the
 // period yet.
 //
-// The run reads the selected contracts, their items and their state in the period a slice at
-// a time with a few statements, computes the documents in memory and writes each slice with
-// COPY in one transaction. A contract's header, lines and months are committed together or
+// The run resolves the selection once, reads the contracts with their items a slice at a time
+// through server-side cursors (ContractStream) and their state in the period with one
+// statement per slice, computes the documents in memory and writes each slice with COPY in one
+// transaction. A contract's header, lines and months are committed together or
 // not at all: a stop request, an error or another workstation billing the same contract at
 // the same moment never leaves a partial document. A slice that the server refuses is
 // written again contract by contract, so only the contract at fault is left out.
@@ -91,9 +92,5 @@ private:
     QSqlDatabase m_db;
     int m_batch = 1000;
 };
-
-// The items of many contracts with their service items and VAT rates, each contract's items in
-// billing order (contract item tipus, then key).
-Result<QHash<int, QList<ContractItem>>> loadContractItems(QSqlDatabase db, const QList<int> &contracts);
 
 } // namespace tovrin

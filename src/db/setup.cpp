@@ -51,9 +51,4 @@ Result<UserSetup> LoadUserSetup(QSqlDatabase db, const QString &userId)
     return s;
 }
 
-Status StoreUserColor(QSqlDatabase db, const QString &userId, int colorMain)
-{
-    return runUpdate(db, QStringLiteral("UPDATE _setup SET color_main = ? WHERE userid = ?"), {colorMain, userId});
-}
-
 } // namespace tovrin

@@ -17,7 +17,4 @@ struct UserSetup {
 // color_main outside 1..4 and 50 in a datareclimit of 0.
 Result<UserSetup> LoadUserSetup(QSqlDatabase db, const QString &userId);
 
-// Stores the user's colour theme (1..4).
-Status StoreUserColor(QSqlDatabase db, const QString &userId, int colorMain);
-
 } // namespace tovrin

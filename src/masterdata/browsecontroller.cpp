@@ -71,11 +71,22 @@ int BrowseController::limit() const
     return l > 0 ? l : 50;
 }
 
-int BrowseController::pageCount() const
+int BrowseController::RowCount()
+{
+    if (m_rowCount < 0 && m_open) {
+        auto count = m_data.GetSQLRowCount(m_lastStatement);
+        ++m_countsRun;
+        if (count)
+            m_rowCount = count.value();
+    }
+    return qMax(0, m_rowCount);
+}
+
+int BrowseController::pageCount()
 {
     if (!m_def.paged || LimitOff)
         return 1;
-    return qMax(1, (RowCount + limit() - 1) / limit());
+    return qMax(1, (RowCount() + limit() - 1) / limit());
 }
 
 QString BrowseController::limitLabel() const
@@ -102,7 +113,7 @@ void BrowseController::prepareShow()
     }
 }
 
-SqlStatement BrowseController::statement() const
+BrowseListState BrowseController::listState() const
 {
     BrowseListState s;
     s.filterTexts = m_filterTexts;
@@ -113,16 +124,59 @@ SqlStatement BrowseController::statement() const
     s.page = page;
     s.limitOff = LimitOff;
     s.limit = limit();
+    return s;
+}
+
+SqlStatement BrowseController::statement() const
+{
     SqlConditions extra;
     addConditions(extra);
-    return BuildBrowseStatement(m_def, s, extra);
+    return BuildBrowseStatement(m_def, listState(), extra);
+}
+
+QSet<QString> BrowseController::fewMatchFilters()
+{
+    // Each key query stops after the threshold: cheap either way, since an index finds few
+    // matches and many matches reach the threshold soon.
+    QSet<QString> few;
+    for (const BrowseFilter &f : m_def.filters) {
+        const QString text = m_filterTexts.value(f.name);
+        if (!IsIndexablePattern(text))
+            continue;
+        const SqlStatement probe = FilterProbe(m_def, f, text, kSortMatchesUpTo + 1);
+        if (probe.lines.isEmpty())
+            continue;
+        m_lastProbes << probe;
+        QSqlQuery q(m_data.ZConnection());
+        if (probe.prepare(q) && q.exec() && q.next() && q.value(0).toInt() <= kSortMatchesUpTo)
+            few.insert(f.name);
+    }
+    return few;
 }
 
 Status BrowseController::load()
 {
-    const SqlStatement st = statement();
+    SqlConditions extra;
+    addConditions(extra);
+    BrowseListState state = listState();
+    m_lastProbes.clear();
+    state.keyFilters = fewMatchFilters();
+    state.sortMatches = !state.keyFilters.isEmpty() || selectiveFilter();
+    const bool paged = m_def.paged && !LimitOff;
+    const int l = limit();
+    const int first = (page - 1) * l;
+    // A page beyond the middle of a counted list is read from the other end, so that no
+    // page costs more than half the list.
+    if (paged && m_rowCount >= 0 && first > m_rowCount / 2 && first < m_rowCount) {
+        state.reversed = true;
+        state.reverseLimit = qMin(l, m_rowCount - first);
+        state.reverseOffset = qMax(0, m_rowCount - first - l);
+    }
+    SqlStatement st = BuildBrowseStatement(m_def, state, extra);
     if (!m_def.sqlCopyName.isEmpty())
         SaveSqlCopy(m_def.sqlCopyName, StatementCopyText(st));
+    if (paged && !state.reversed)
+        st.params.insert(QStringLiteral("_reclimit"), l + 1);   // one more: does another page follow?
     QSqlQuery q(m_data.ZConnection());
     q.setForwardOnly(true);
     if (!st.prepare(q) || !q.exec())
@@ -132,19 +186,24 @@ Status BrowseController::load()
     QList<QSqlRecord> rows;
     while (q.next())
         rows << q.record();
-    m_lastStatement = st;
+    if (state.reversed)
+        std::reverse(rows.begin(), rows.end());
+    m_lastExecuted = st;
+    m_lastStatement = state.reversed ? statement() : st;
+    if (paged && !state.reversed)
+        m_lastStatement.params.insert(QStringLiteral("_reclimit"), l);
 
-    const int n = int(rows.size());
-    if (!m_def.paged || LimitOff) {
-        RowCount = n;
-    } else if (n < limit() && (n > 0 || page == 1)) {
-        // A short page is the last one: the count follows without asking the database.
-        RowCount = (page - 1) * limit() + n;
+    if (!paged) {
+        m_hasNext = false;
+        m_rowCount = int(rows.size());
+    } else if (state.reversed) {
+        m_hasNext = first + rows.size() < m_rowCount;
     } else {
-        auto count = m_data.GetSQLRowCount(st);
-        if (!count)
-            return count.status();
-        RowCount = count.value();
+        m_hasNext = rows.size() > l;
+        if (m_hasNext)
+            rows.removeLast();
+        else if (!rows.isEmpty() || page == 1)
+            m_rowCount = first + int(rows.size());   // the last page tells the count itself
     }
     m_model->setRows(std::move(rows));
     m_open = true;
@@ -155,6 +214,7 @@ Status BrowseController::load()
 
 Status BrowseController::open()
 {
+    m_rowCount = -1;
     Status s = load();
     if (!s)
         return s;
@@ -167,8 +227,10 @@ Status BrowseController::refresh(bool resetPage)
 {
     if (!m_open || editing())
         return Status::success();
-    if (resetPage)
+    if (resetPage) {
         page = 1;
+        m_rowCount = -1;   // filters or order may have changed
+    }
     const int kod = currentKod();
     Status s = load();
     if (!s)
@@ -204,7 +266,7 @@ Status BrowseController::priorPage()
 
 Status BrowseController::nextPage()
 {
-    if (page < pageCount())
+    if (m_hasNext)
         ++page;
     return refresh(false);
 }
@@ -426,7 +488,8 @@ PostOutcome BrowseController::post()
         const int at = qMax(0, m_current);
         m_model->insertRowAt(at, row);
         m_current = at;
-        ++RowCount;
+        if (m_rowCount >= 0)
+            ++m_rowCount;
     } else {
         m_model->replaceRow(m_current, row);
     }
@@ -473,7 +536,8 @@ DeleteOutcome BrowseController::deleteCurrent()
     if (!m_def.logDelete.isEmpty())
         AddLogItem(m_data, m_def.logDelete, kLogDeleted + logText(row));
     m_model->removeRowAt(m_current);
-    RowCount = qMax(0, RowCount - 1);
+    if (m_rowCount > 0)
+        --m_rowCount;
     const int n = m_model->rowCount();
     m_current = n == 0 ? -1 : qMin(m_current, n - 1);
     emit currentChanged();

@@ -62,7 +62,10 @@ public:
     int SortDir = kSortAscending;
     bool LimitOff = false;
     int page = 1;
-    int RowCount = 0;
+    // Rows matching the filters. Counted only when paging needs it (the last page): a page
+    // fetches one row more than it shows to know whether another page follows.
+    int RowCount();
+    bool rowCountKnown() const { return m_rowCount >= 0; }
 
     QString filterText(const QString &name) const { return m_filterTexts.value(name); }
     void setFilterText(const QString &name, const QString &text);
@@ -75,9 +78,9 @@ public:
     bool presetRestricted() const { return m_def.keyRestriction && SelectMode && PresetKod != 0; }
 
     int limit() const;
-    int pageCount() const;
+    int pageCount();
     bool canPrior() const { return page > 1; }
-    bool canNext() const { return page < pageCount(); }
+    bool canNext() const { return m_hasNext; }
     QString limitLabel() const;
 
     // --- showing and loading ---
@@ -99,9 +102,18 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    // The statement of the next load, and of the last one.
+    // The statement of the next load (as the page would be read from the front), and of
+    // the last one.
     SqlStatement statement() const;
     const SqlStatement &lastStatement() const { return m_lastStatement; }
+    // The page statement as it last ran (a far page reads the list from the other end), and
+    // how many row counts ran so far (for measurements).
+    const SqlStatement &lastExecuted() const { return m_lastExecuted; }
+    // The probes that counted the matches of prefix filters before the last load.
+    const QList<SqlStatement> &lastProbes() const { return m_lastProbes; }
+    // Up to this many matches of a prefix filter are sorted rather than searched for.
+    static constexpr int kSortMatchesUpTo = 3000;
+    int countsRun() const { return m_countsRun; }
 
     // --- rows ---
     BrowseTableModel *model() const { return m_model; }
@@ -158,6 +170,9 @@ protected:
     virtual Status mayEdit() const { return Status::success(); }
     virtual Status mayDelete() const { return Status::success(); }
     virtual void selected(const QSqlRecord &record) {}
+    // A condition beyond the filter boxes leaves very few rows (a key typed in): the
+    // matches are then sorted rather than searched for along the order.
+    virtual bool selectiveFilter() const { return false; }
     // The row the cursor goes to after a load when no key is to be found again.
     virtual int defaultRow() const { return 0; }
 
@@ -172,6 +187,9 @@ protected:
 
 private:
     Status load();
+    BrowseListState listState() const;
+    // Prefix filters that leave few rows: found through their key queries and sorted.
+    QSet<QString> fewMatchFilters();
     void setState(EditState state);
     void markChanged(const QString &field) { m_changed.insert(field); }
 
@@ -181,8 +199,13 @@ private:
     BrowseTableModel *m_model;
     QMap<QString, QString> m_filterTexts;
     SqlStatement m_lastStatement;
+    SqlStatement m_lastExecuted;
+    QList<SqlStatement> m_lastProbes;
+    int m_countsRun = 0;
     QSqlRecord m_structure;     // the statement's fields, empty
     bool m_open = false;
+    int m_rowCount = -1;
+    bool m_hasNext = false;
     int m_current = -1;
     EditState m_state = EditState::Browse;
     QSqlRecord m_work;

@@ -23,7 +23,18 @@ struct BrowseFilter {
     QString label;         // "Utcanév:"
     QStringList columns;   // SQL column expressions, e.g. "utcakod.t_nev"
     FilterMatch match = FilterMatch::Prefix;
+    // Queries of the keys of the browser's rows that the text lets through, each served by
+    // an index (parameter ":" + name); together the same rows as the column comparisons.
+    // Used when a prefix leaves few rows. Empty: derived for columns of the browser's own
+    // table; none for other columns.
+    QStringList keyQueries;
 };
+
+// A filter text whose matches an index can find: it starts with a fixed character.
+inline bool IsIndexablePattern(const QString &text)
+{
+    return !text.isEmpty() && text.front() != QLatin1Char('%') && text.front() != QLatin1Char('_');
+}
 
 // How a grid column shows its value.
 enum class ColumnKind { Text, Integer, Float, Date, Kod };

@@ -6,6 +6,7 @@
 #include "db/sqlstatement.h"
 #include "masterdata/browsedef.h"
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -30,6 +31,7 @@ struct SqlConditions {
 
 struct BrowseListState {
     QMap<QString, QString> filterTexts;   // by filter name; missing = empty
+    QSet<QString> keyFilters;             // filters written as their key queries
     QString sortField;                    // a column's field; empty = no order line
     int sortDir = kSortAscending;
     bool selectMode = false;
@@ -37,10 +39,25 @@ struct BrowseListState {
     int page = 1;                         // 1-based
     bool limitOff = false;
     int limit = 50;
+    // The page read from the other end: the order is reversed and reverseOffset rows of
+    // that order are skipped (the caller turns the rows round again).
+    // The matches are few enough to be sorted: the order is written so that the database
+    // finds the matching rows first instead of walking an order index (set when a filter
+    // text has a fixed prefix).
+    bool sortMatches = false;
+    bool reversed = false;
+    int reverseOffset = 0;
+    int reverseLimit = 0;
 };
 
-// The condition of one filter box for its text (see BrowseFilter), with its parameter.
-QString FilterCondition(const BrowseFilter &filter, const QString &text, QVariantMap &params);
+// The condition of one filter box for its text (see BrowseFilter), with its parameter;
+// byKeys: written as "key in (key queries)".
+QString FilterCondition(const BrowseDef &def, const BrowseFilter &filter, const QString &text, QVariantMap &params,
+                        bool byKeys = false);
+// The key queries of a filter (declared, or derived for the browser's own columns).
+QStringList FilterKeyQueries(const BrowseDef &def, const BrowseFilter &filter);
+// A statement that counts the filter's matches, stopping after `limit` per key query.
+SqlStatement FilterProbe(const BrowseDef &def, const BrowseFilter &filter, const QString &text, int limit);
 
 // The whole list statement.
 SqlStatement BuildBrowseStatement(const BrowseDef &def, const BrowseListState &state,
@@ -49,7 +66,7 @@ SqlStatement BuildBrowseStatement(const BrowseDef &def, const BrowseListState &s
 // The order line for a column of the definition ("  order by ..."); empty when the column
 // is unknown or not sortable. Rows with equal values follow each other by key, so that pages
 // neither repeat nor skip rows.
-QString OrderLine(const BrowseDef &def, const QString &sortField, int sortDir);
+QString OrderLine(const BrowseDef &def, const QString &sortField, int sortDir, bool sortMatches = false);
 
 // The statement as the diagnostic copy shows it: the text, then the bound values as
 // comment lines.

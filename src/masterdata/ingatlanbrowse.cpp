@@ -21,24 +21,33 @@ BrowseDef IngatlanBrowse::Def()
     auto f = [](const char *name, const char *label, const char *column) {
         return BrowseFilter{QString::fromLatin1(name), QString::fromUtf8(label), {QString::fromLatin1(column)}};
     };
-    d.filters = {f("telepules", "Település:", "utcakod.telepules"), f("hrsz", "HRSZ:", "ingatlan.hrsz"),
-                 f("utca", "Utca/tér/közt.:", "utcakod.t_nev"),     f("hazszam", "HSz:", "ingatlan.hazszam"),
+    // The street boxes find their properties through the street rows.
+    auto street = [](const char *name, const char *label, const char *column) {
+        const QString col = QString::fromLatin1(column);
+        return BrowseFilter{QString::fromLatin1(name), QString::fromUtf8(label), {QStringLiteral("utcakod.") + col}, FilterMatch::Prefix,
+                            {QStringLiteral("select i.kod from ingatlan i join utcakod u on u.kod = i.utcakod where upper(u.%1) like upper(:%2)")
+                                 .arg(col, QString::fromLatin1(name))}};
+    };
+    d.filters = {street("telepules", "Település:", "telepules"), f("hrsz", "HRSZ:", "ingatlan.hrsz"),
+                 street("utca", "Utca/tér/közt.:", "t_nev"),     f("hazszam", "HSz:", "ingatlan.hazszam"),
                  f("lepcsohaz", "LH:", "ingatlan.lepcsohaz"),       f("emelet", "Em:", "ingatlan.emelet"),
                  f("lakas", "Lakás:", "ingatlan.lakas")};
     auto c = [](const char *field, const char *title, const char *order, int width, ColumnKind kind = ColumnKind::Text,
                 int decimals = -1) {
         return BrowseColumn{QString::fromLatin1(field), QString::fromUtf8(title), QString::fromLatin1(order), width, kind, decimals};
     };
-    d.columns = {c("telepules", "Település", "utcakod.telepules", 120),
-                 c("irsz", "Irsz.", "utcakod.t_iszam", 50),
-                 c("utca", "Utca", "utcakod.t_nev", 150),
+    // The street columns are ordered through the street rows: street value, street key,
+    // property key (an index path for every order).
+    d.columns = {c("telepules", "Település", "utcakod.telepules, utcakod.kod", 120),
+                 c("irsz", "Irsz.", "utcakod.t_iszam, utcakod.kod", 50),
+                 c("utca", "Utca", "utcakod.t_nev, utcakod.kod", 150),
                  c("hazszam", "Házszám", "ingatlan.hazszam", 60),
                  c("lepcsohaz", "Lépcsőház", "ingatlan.lepcsohaz", 65),
                  c("emelet", "Emelet", "ingatlan.emelet", 50),
                  c("lakas", "Lakás", "ingatlan.lakas", 50),
                  c("hrsz", "HRSZ", "ingatlan.hrsz", 80),
                  c("negyzetmeter", "Alapterület", "ingatlan.negyzetmeter", 75, ColumnKind::Float, 2),
-                 c("komfort_nev", "Komfort", "komforttorzs.komfort", 110),
+                 c("komfort_nev", "Komfort", "komforttorzs.komfort, komforttorzs.kod", 110),
                  c("szoba_teljes", "Szoba", "", 110),
                  c("kod", "Kód", "ingatlan.kod", 70, ColumnKind::Kod)};
     d.required = {{QStringLiteral("utcakod"), QStringLiteral("A utca név mező nem maradhat üresen!"), RequiredRule::NotZero}};

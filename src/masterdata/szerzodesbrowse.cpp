@@ -55,18 +55,38 @@ BrowseDef SzerzodesBrowse::Def()
         QStringLiteral("  left join fizetesmodtorzs on fizetesmodtorzs.kod = szerzodes.fizetesmod"),
         QStringLiteral("  left join ingatlanbesorolastorzs on ingatlanbesorolastorzs.kod = szerzodes.ingatlan_besorolaskod"),
     };
-    auto f = [](const char *name, const char *label, QStringList columns, FilterMatch match = FilterMatch::Prefix) {
-        return BrowseFilter{QString::fromLatin1(name), QString::fromUtf8(label), columns, match};
+    auto f = [](const char *name, const char *label, QStringList columns, FilterMatch match, QStringList keys) {
+        return BrowseFilter{QString::fromLatin1(name), QString::fromUtf8(label), columns, match, keys};
     };
+    // Each box's matches as contract keys through indexes: via the property (and its
+    // street), via the partner, or the payer's own columns.
+    auto viaProperty = [](const char *param, const char *column) {
+        return QStringLiteral("select s.kod from szerzodes s join ingatlan i on i.kod = s.ingatlankod where upper(i.%1) like upper(:%2)")
+            .arg(QString::fromLatin1(column), QString::fromLatin1(param));
+    };
+    auto viaStreet = [](const char *param, const char *column) {
+        return QStringLiteral("select s.kod from szerzodes s join ingatlan i on i.kod = s.ingatlankod"
+                              " join utcakod u on u.kod = i.utcakod where upper(u.%1) like upper(:%2)")
+            .arg(QString::fromLatin1(column), QString::fromLatin1(param));
+    };
+    auto own = [](const char *param, const char *column) {
+        return QStringLiteral("select s.kod from szerzodes s where upper(s.%1) like upper(:%2)")
+            .arg(QString::fromLatin1(column), QString::fromLatin1(param));
+    };
+    const FilterMatch prefix = FilterMatch::Prefix, exact = FilterMatch::Exact;
     d.filters = {
-        f("telepules", "Település:", {QStringLiteral("utcakod.telepules"), QStringLiteral("szerzodes.fizeto_telepules")}),
-        f("hrsz", "HRSZ:", {QStringLiteral("ingatlan.hrsz")}),
-        f("utca", "Utca/tér/közt.:", {QStringLiteral("utcakod.t_nev"), QStringLiteral("szerzodes.fizeto_utca")}),
-        f("hazszam", "HSz:", {QStringLiteral("ingatlan.hazszam")}, FilterMatch::Exact),
-        f("lepcsohaz", "LH:", {QStringLiteral("ingatlan.lepcsohaz")}, FilterMatch::Exact),
-        f("emelet", "Em:", {QStringLiteral("ingatlan.emelet")}, FilterMatch::Exact),
-        f("lakas", "Lakás:", {QStringLiteral("ingatlan.lakas")}, FilterMatch::Exact),
-        f("nev", "Név:", {QStringLiteral("partner.f_nev"), QStringLiteral("szerzodes.fizeto_neve")}),
+        f("telepules", "Település:", {QStringLiteral("utcakod.telepules"), QStringLiteral("szerzodes.fizeto_telepules")}, prefix,
+          {viaStreet("telepules", "telepules"), own("telepules", "fizeto_telepules")}),
+        f("hrsz", "HRSZ:", {QStringLiteral("ingatlan.hrsz")}, prefix, {viaProperty("hrsz", "hrsz")}),
+        f("utca", "Utca/tér/közt.:", {QStringLiteral("utcakod.t_nev"), QStringLiteral("szerzodes.fizeto_utca")}, prefix,
+          {viaStreet("utca", "t_nev"), own("utca", "fizeto_utca")}),
+        f("hazszam", "HSz:", {QStringLiteral("ingatlan.hazszam")}, exact, {viaProperty("hazszam", "hazszam")}),
+        f("lepcsohaz", "LH:", {QStringLiteral("ingatlan.lepcsohaz")}, exact, {viaProperty("lepcsohaz", "lepcsohaz")}),
+        f("emelet", "Em:", {QStringLiteral("ingatlan.emelet")}, exact, {viaProperty("emelet", "emelet")}),
+        f("lakas", "Lakás:", {QStringLiteral("ingatlan.lakas")}, exact, {viaProperty("lakas", "lakas")}),
+        f("nev", "Név:", {QStringLiteral("partner.f_nev"), QStringLiteral("szerzodes.fizeto_neve")}, prefix,
+          {QStringLiteral("select s.kod from szerzodes s join partner p on p.kod = s.partnerkod where upper(p.f_nev) like upper(:nev)"),
+           own("nev", "fizeto_neve")}),
     };
     auto c = [](const char *field, const char *title, int width, ColumnKind kind = ColumnKind::Text, int decimals = -1) {
         return BrowseColumn{QString::fromLatin1(field), QString::fromUtf8(title), QStringLiteral("szerzodes.") + QString::fromLatin1(field),
@@ -127,6 +147,11 @@ void SzerzodesBrowse::prepareShow()
 }
 
 void SzerzodesBrowse::clearFilters() { filterTexts().remove(QStringLiteral("telepules")); }
+
+bool SzerzodesBrowse::selectiveFilter() const
+{
+    return !filterText(kKodFilter).trimmed().isEmpty();
+}
 
 bool SzerzodesBrowse::filterActive() const
 {

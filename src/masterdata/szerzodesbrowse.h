@@ -47,6 +47,7 @@ public:
     // Empties only the "Település:" box.
     void clearFilters() override;
     bool filterActive() const override;
+    bool selectiveFilter() const override;
 
     // Lookup results for the contract being edited.
     bool setPartner(int partnerKod);

@@ -7,7 +7,9 @@
 #include "app/users.h"
 #include "core/password.h"
 #include "modalanswer.h"
+#include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace tovrin::test {
@@ -100,6 +102,38 @@ TEST_F(LoginTest, LoginWindowRefusesAndThenLogsIn)
     login.prepareForShow();
     EXPECT_FALSE(main.loggedIn());
     EXPECT_EQ(login.EditUserId()->currentText(), QStringLiteral("kata"));
+}
+
+TEST_F(LoginTest, EscapeInTheLoginWindowEndsTheProgramAndStatusBarClicksRoute)
+{
+    addUser(QStringLiteral("kata"), QStringLiteral("Titok12"));
+    TFormPropMan main(session, *data);
+    int terminated = 0;
+    main.setTerminateHandler([&terminated] { ++terminated; });
+    QStringList opened;
+    ModalAnswer answer;
+    answer.onDialog([&opened](QDialog *d) {
+        opened << d->objectName();
+        if (auto *login = qobject_cast<TLoginForm *>(d); login && opened.size() == 1) {
+            login->EditUserId()->setEditText(QStringLiteral("kata"));
+            login->EditPass()->setText(QStringLiteral("Titok12"));
+            login->Belepes();
+            return;
+        }
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(d, &esc);
+    });
+    main.statusBarClicked(50);          // the login
+    EXPECT_TRUE(main.loggedIn());
+    EXPECT_EQ(terminated, 0);
+    EXPECT_EQ(main.menuAction(QStringLiteral("LogItem"))->text(), QStringLiteral("Bejelentkezés - más névvel"));
+    main.statusBarClicked(250);         // the year change, left with Esc
+    EXPECT_EQ(terminated, 0);
+    main.runMenuItem(QStringLiteral("LogItem"));   // logout; Esc ends the program
+    EXPECT_EQ(terminated, 1);
+    EXPECT_FALSE(main.loggedIn());
+    EXPECT_EQ(session.userId, QStringLiteral("-"));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("LoginForm"), QStringLiteral("Nyit_Form"), QStringLiteral("LoginForm")}));
 }
 
 TEST_F(LoginTest, PasswordWindowClosesWhenNobodyIsLoggedIn)

@@ -78,6 +78,13 @@ protected:
         return insertRow(db(), QStringLiteral("szolgtetel"), v);
     }
 
+    int contract(const QString &nev)
+    {
+        ContractSpec s;
+        s.nev = nev;
+        return contract(s);
+    }
+
     int contract(const ContractSpec &s = {})
     {
         QVariantMap p{{"f_nev", s.nev}, {"f_azon", "12345678-1-42"}, {"f_irsz", "1051"},

@@ -159,12 +159,12 @@ TEST_F(GenerationTest, EveryRuleOfTheMonthlyRun)
     const int up = contract(cashS);
     item(up, exempt, 1, 12343);
 
-    const int edges = contract({QStringLiteral("Határ Hedvig")});
+    const int edges = contract(QStringLiteral("Határ Hedvig"));
     item(edges, rent, 1, 30000, QDate(2024, 3, 1), QDate(2024, 4, 1));   // ends on the period's first day
     item(edges, water, 3, 900, QDate(2024, 4, 30));                        // starts on its last day
     item(edges, exempt, 1, 1000);
 
-    const int ended = contract({QStringLiteral("Lejárt Lajos")});
+    const int ended = contract(QStringLiteral("Lejárt Lajos"));
     item(ended, rent, 1, 50000, {}, QDate(2024, 4, 15));                   // valid in April, ended before today
 
     ContractSpec other;
@@ -181,7 +181,7 @@ TEST_F(GenerationTest, EveryRuleOfTheMonthlyRun)
     other.vege = QDate(2024, 3, 31);
     item(contract(other), rent, 1, 1000);
     // A contract whose bank row is missing is never listed.
-    const int noBank = contract({QStringLiteral("Bank Nélkül")});
+    const int noBank = contract(QStringLiteral("Bank Nélkül"));
     item(noBank, rent, 1, 1000);
     exec(QStringLiteral("update szerzodes set penzintezet = 0 where kod = %1").arg(noBank));
 
@@ -300,11 +300,11 @@ TEST_F(GenerationTest, QuarterAndHalfYearCoverTheirMonths)
 
 TEST_F(GenerationTest, DeleteOnlyOverwriteAndNumberedDocuments)
 {
-    const int a = contract({QStringLiteral("Aladár")});
+    const int a = contract(QStringLiteral("Aladár"));
     const int aItem = item(a, rent, 1, 1000);
-    const int b = contract({QStringLiteral("Béla")});
+    const int b = contract(QStringLiteral("Béla"));
     item(b, rent, 1, 2000);
-    const int c = contract({QStringLiteral("Cecil")});
+    const int c = contract(QStringLiteral("Cecil"));
     item(c, rent, 1, 3000);
     const ContractSelection s = monthly({classA});
     ASSERT_TRUE(generate(s).ok());
@@ -384,9 +384,9 @@ TEST_F(GenerationTest, NumberedDocumentInAnyMonthOfThePeriodWins)
 
 TEST_F(GenerationTest, ListShowsStateOrderAndSelection)
 {
-    const int z = contract({QStringLiteral("Zoltán")});
+    const int z = contract(QStringLiteral("Zoltán"));
     item(z, rent, 1, 1000);
-    item(contract({QStringLiteral("Adorján")}), rent, 1, 1000);
+    item(contract(QStringLiteral("Adorján")), rent, 1, 1000);
     ContractSpec other;
     other.nev = QStringLiteral("Bence");
     other.besorolas = classB;
@@ -424,7 +424,7 @@ TEST_F(GenerationTest, ParallelRunsMakeEachPreInvoiceOnce)
 {
     QList<int> contracts;
     for (int i = 0; i < 12; ++i) {
-        const int c = contract({QStringLiteral("Párhuzamos %1").arg(i, 2, 10, QLatin1Char('0'))});
+        const int c = contract(QStringLiteral("Párhuzamos %1").arg(i, 2, 10, QLatin1Char('0')));
         item(c, rent, 1, 1000 + i);
         item(c, water, 1, 100);
         contracts << c;
@@ -521,7 +521,7 @@ TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
 {
     QList<int> cs;
     for (int i = 0; i < 5; ++i) {
-        const int c = contract({QStringLiteral("Szelet %1").arg(i)});
+        const int c = contract(QStringLiteral("Szelet %1").arg(i));
         item(c, rent, 1, 1000);
         cs << c;
     }

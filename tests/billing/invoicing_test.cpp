@@ -96,7 +96,7 @@ TEST_F(InvoicingTest, FixedDatesAndEmptyRemark)
     EXPECT_EQ(doc(docOf(a), QStringLiteral("szamla_teljdatum, szamla_fizhatdatum, szamla_megjegyzes")),
               QStringLiteral("2024-03-15|2024-04-13|NULL"));
 
-    const int b = contract({QStringLiteral("Fix Határidő")});
+    const int b = contract(QStringLiteral("Fix Határidő"));
     item(b, rent, 1, 1000);
     preInvoices();
     p.fizHatarido = QDate(2024, 4, 30);
@@ -211,7 +211,7 @@ TEST_F(InvoicingTest, AFailedDocumentLeavesNoNumberUsed)
 {
     QList<int> cs;
     for (int i = 0; i < 4; ++i) {
-        const int c = contract({QStringLiteral("Hibás %1").arg(i)});
+        const int c = contract(QStringLiteral("Hibás %1").arg(i));
         item(c, rent, 1, 1000);
         cs << c;
     }
@@ -246,7 +246,7 @@ TEST_F(InvoicingTest, DeletingAPreInvoice)
 {
     const int a = contract();
     item(a, rent, 1, 1000);
-    const int b = contract({QStringLiteral("Számlázott")});
+    const int b = contract(QStringLiteral("Számlázott"));
     item(b, rent, 1, 1000);
     preInvoices();
     const int da = docOf(a), dbKey = docOf(b);

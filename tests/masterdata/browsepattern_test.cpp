@@ -48,7 +48,8 @@ TEST_F(StreetBrowse, PagesOf50AndTheLimitSwitch)
 {
     add120();
     show();
-    EXPECT_EQ(browse->RowCount, 120);
+    EXPECT_FALSE(browse->rowCountKnown()) << "opening a full page does not count";
+    EXPECT_EQ(browse->RowCount(), 120);
     EXPECT_EQ(browse->pageCount(), 3);
     EXPECT_EQ(names().size(), 50);
     EXPECT_EQ(names().first(), QStringLiteral("Utca 001"));
@@ -61,11 +62,15 @@ TEST_F(StreetBrowse, PagesOf50AndTheLimitSwitch)
     EXPECT_EQ(names().size(), 20);
     EXPECT_EQ(names().first(), QStringLiteral("Utca 101"));
     EXPECT_EQ(names().last(), QStringLiteral("Utca 120"));
+    EXPECT_TRUE(browse->lastExecuted().text().contains(QStringLiteral("order by utcakod.t_nev DESC")))
+        << "the last page is read from the other end";
     EXPECT_FALSE(browse->canNext());
     EXPECT_TRUE(browse->canPrior());
 
     ASSERT_TRUE(browse->priorPage().ok());
     EXPECT_EQ(names().first(), QStringLiteral("Utca 051"));
+    EXPECT_EQ(names().last(), QStringLiteral("Utca 100"));
+    EXPECT_TRUE(browse->canNext());
     ASSERT_TRUE(browse->nextPage().ok());
     ASSERT_TRUE(browse->nextPage().ok());   // already the last page: stays
     EXPECT_EQ(browse->page, 3);
@@ -151,7 +156,7 @@ TEST_F(StreetBrowse, LookupWithPresetShowsOneRowUntilFiltersAreCleared)
     browse->clearFilters();
     EXPECT_EQ(browse->PresetKod, 0);
     ASSERT_TRUE(browse->refresh(true).ok());
-    EXPECT_EQ(browse->RowCount, 120);
+    EXPECT_EQ(browse->RowCount(), 120);
     EXPECT_EQ(names().size(), 50);
     EXPECT_FALSE(browse->presetRestricted());
 
@@ -186,7 +191,7 @@ TEST_F(StreetBrowse, InsertEditDeleteStampAndLog)
     ASSERT_TRUE(ok.ok) << ok.message.text.toStdString();
     EXPECT_TRUE(ok.stored);
     EXPECT_EQ(browse->state(), EditState::Browse);
-    EXPECT_EQ(browse->RowCount, 1);
+    EXPECT_EQ(browse->RowCount(), 1);
     const int kod = browse->currentKod();
     EXPECT_GT(kod, 0);
     EXPECT_EQ(scalar(QStringLiteral("select c_userid || '/' || (c_date = current_date) || '/' || (e_userid is null) from utcakod")),
@@ -213,7 +218,7 @@ TEST_F(StreetBrowse, InsertEditDeleteStampAndLog)
     exec(QStringLiteral("delete from ingatlan"));
     EXPECT_EQ(browse->deleteCurrent().kind, DeleteOutcome::Deleted);
     EXPECT_EQ(browse->model()->rowCount(), 0);
-    EXPECT_EQ(browse->RowCount, 0);
+    EXPECT_EQ(browse->RowCount(), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from utcakod")), 0);
 
     EXPECT_EQ(logLines(), (QStringList{QStringLiteral("ISZÁM|Új tétel rögzítve: Nádor utca; 1051"),

@@ -286,9 +286,7 @@ void TBrowserForm::buildUi()
         menu.exec(DBGridMAIN->viewport()->mapToGlobal(pos));
     });
 
-    auto *bars = new QHBoxLayout;
-    bars->setContentsMargins(0, 0, 0, 0);
-    bars->setSpacing(0);
+    // The pattern's actions on one bar, the member's own on a second one below it.
     m_mainBar = new QToolBar(this);
     m_mainBar->setObjectName(QStringLiteral("ToolBar2"));
     m_mainBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -298,16 +296,17 @@ void TBrowserForm::buildUi()
     m_mainBar->addAction(Kinyit);
     m_mainBar->addAction(Becsuk);
     m_mainBar->addAction(Kivalaszt);
+    m_mainBar->addSeparator();
+    m_mainBar->addAction(Ujtetel);
+    m_mainBar->addAction(Torles);
+    m_mainBar->addAction(Visszavonas);
+    root->addWidget(m_mainBar);
     m_actionBar = new QToolBar(this);
     m_actionBar->setObjectName(QStringLiteral("ToolBar3"));
     m_actionBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_actionBar->setIconSize(QSize(16, 16));
-    m_actionBar->addAction(Ujtetel);
-    m_actionBar->addAction(Torles);
-    m_actionBar->addAction(Visszavonas);
-    bars->addWidget(m_mainBar);
-    bars->addWidget(m_actionBar, 1);
-    root->addLayout(bars);
+    m_actionBar->hide();
+    root->addWidget(m_actionBar);
 
     // Editor panel.
     Panel_Also = new QFrame(this);
@@ -373,8 +372,10 @@ QAction *TBrowserForm::addWindowAction(const QString &text, QStyle::StandardPixm
         a->setShortcut(key);
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(a);
-    if (onBar)
+    if (onBar) {
         m_actionBar->addAction(a);
+        m_actionBar->show();
+    }
     return a;
 }
 

@@ -20,6 +20,7 @@ namespace tovrin {
 Tingatlan_torzsForm::Tingatlan_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
     : TBrowserForm(new IngatlanBrowse(data), hooks, parent)
 {
+    resize(1120, 760);
     IngatlanBrowse *p = properties();
 
     // Comfort-grade filter: chosen with the comfort browser, emptied with Delete.

@@ -4,6 +4,7 @@
 #include "masterdata/partnerbrowse.h"
 #include "masterdata/ui/contractstripwidget.h"
 #include "masterdata/ui/listprint.h"
+#include "masterdata/ui/pagecontrol.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@ namespace tovrin {
 Tpartner_torzsForm::Tpartner_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
     : TBrowserForm(new PartnerBrowse(data), hooks, parent)
 {
+    resize(1120, 800);
     PartnerBrowse *p = partners();
 
     // Filters beyond the name box.
@@ -56,8 +58,7 @@ Tpartner_torzsForm::Tpartner_torzsForm(TDMData &data, MasterDataHooks &hooks, QW
     });
 
     // Editor: personal data and the note.
-    PageControl = new QTabWidget(Panel_Also);
-    PageControl->setObjectName(QStringLiteral("PageControl1"));
+    PageControl = new tovrin::PageControl(Panel_Also);
     auto *page = new QWidget(PageControl);
     auto *g = new QGridLayout(page);
     g->setContentsMargins(6, 6, 6, 6);
@@ -106,7 +107,6 @@ Tpartner_torzsForm::Tpartner_torzsForm(TDMData &data, MasterDataHooks &hooks, QW
     auto *ng = new QGridLayout(notePage);
     addMemoField(ng, 0, 0, QString(), QStringLiteral("f_megjegyzes"));
     PageControl->addTab(notePage, QStringLiteral("Megjegyzés"));
-    PageControl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     editorArea()->addWidget(PageControl);
 
     // The issuing companies of the editor's box.

@@ -7,10 +7,10 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QTabWidget;
 
 namespace tovrin {
 
+class PageControl;
 class PartnerBrowse;
 class ContractStripWidget;
 
@@ -24,7 +24,7 @@ public:
     QCheckBox *CheckBox_Aktiv = nullptr;
     QDateEdit *DateEdit_Aktiv = nullptr;
     QComboBox *DBComboBox_tulaj = nullptr;
-    QTabWidget *PageControl = nullptr;
+    tovrin::PageControl *PageControl = nullptr;
     ContractStripWidget *Strip = nullptr;
     QAction *Nyomtat = nullptr;
     QAction *karton = nullptr;

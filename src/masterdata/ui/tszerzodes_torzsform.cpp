@@ -4,6 +4,7 @@
 #include "masterdata/gyakorisag.h"
 #include "masterdata/szerzodesbrowse.h"
 #include "masterdata/szerzodestetelbrowse.h"
+#include "masterdata/ui/pagecontrol.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,8 +31,7 @@ Tszerzodes_torzsForm::Tszerzodes_torzsForm(TDMData &data, MasterDataHooks &hooks
     m_items = new SzerzodesTetelBrowse(data, this);
     buildFilters();
 
-    PageControl = new QTabWidget(Panel_Also);
-    PageControl->setObjectName(QStringLiteral("PageControl1"));
+    PageControl = new tovrin::PageControl(Panel_Also);
     auto *header = new QWidget(PageControl);
     auto *itemsPage = new QWidget(PageControl);
     auto *notes = new QWidget(PageControl);
@@ -41,10 +41,8 @@ Tszerzodes_torzsForm::Tszerzodes_torzsForm(TDMData &data, MasterDataHooks &hooks
     PageControl->addTab(header, QStringLiteral("Szerződés"));
     PageControl->addTab(itemsPage, QStringLiteral("Szolgáltatási tételek"));
     PageControl->addTab(notes, QStringLiteral("Megjegyzés"));
-    PageControl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     editorArea()->addWidget(PageControl);
     connect(PageControl, &QTabWidget::currentChanged, this, &Tszerzodes_torzsForm::pageChanged);
-    pageChanged(0);
 
     Bizonylatok = addWindowAction(QStringLiteral("Bizonylatok"), QStyle::SP_FileDialogListView);
     Karton = addWindowAction(QStringLiteral("Karton"), QStyle::SP_FileDialogInfoView);
@@ -481,11 +479,6 @@ void Tszerzodes_torzsForm::currentRowChanged()
 
 void Tszerzodes_torzsForm::pageChanged(int index)
 {
-    // The editor is as tall as the page shown, not as the tallest page.
-    for (int i = 0; i < PageControl->count(); ++i)
-        PageControl->widget(i)->setSizePolicy(i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored,
-                                              i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    PageControl->updateGeometry();
     // The editor's "Rögzítés" saves the header; the items page has its own buttons.
     if (auto *b = Panel_Also->findChild<QPushButton *>(QStringLiteral("ButtonRogzites")))
         b->setVisible(index != 1);

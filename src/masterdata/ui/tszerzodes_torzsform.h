@@ -10,10 +10,10 @@ class QComboBox;
 class QDateEdit;
 class QListWidget;
 class QPushButton;
-class QTabWidget;
 
 namespace tovrin {
 
+class PageControl;
 class SzerzodesBrowse;
 class SzerzodesTetelBrowse;
 
@@ -31,7 +31,7 @@ public:
     QComboBox *ComboBox_Idoszak = nullptr;
     QListWidget *CheckListBox_Besorolas = nullptr;
 
-    QTabWidget *PageControl = nullptr;
+    tovrin::PageControl *PageControl = nullptr;
     QCheckBox *DBCheckBox_masodbiz = nullptr;
     QTableView *DBGridTetel = nullptr;
     QCheckBox *CheckBox_NemTargyevi = nullptr;

@@ -27,7 +27,8 @@ Tszolgaltatasi_tetel_torzsForm::Tszolgaltatasi_tetel_torzsForm(TDMData &data, Ma
     placeField(g, 1, 1, QStringLiteral("NAV Menny.e.:"), DBComboBox_nav_code);
     addLookupField(g, 2, 0, QStringLiteral("Áfa kulcs:"), QStringLiteral("afa_kulcs_szoveg"), QStringLiteral("ÁFA törzs"),
                    [this] { pickAfa(); })
-        ->setMaximumWidth(60);
+        ->parentWidget()
+        ->setMaximumWidth(110);
     addTextField(g, 2, 1, QStringLiteral("Besorolási szám:"), QStringLiteral("besorszam"), 20);
 
     auto *kinds = new QGroupBox(QStringLiteral(" Tétel típus "), Panel_Also);

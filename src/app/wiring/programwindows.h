@@ -1,0 +1,22 @@
+#pragma once
+// Ties the subsystems' windows to the main window: menu items, login hooks and the objects
+// they share for the life of the program (the report settings of the logged-in user).
+#include "reports/reportslots.h"
+
+namespace tovrin {
+
+class TFormPropMan;
+struct Session;
+class TDMData;
+
+struct ProgramWindows {
+    ReportSlots reportSlots;
+};
+
+void ConnectSubsystems(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
+
+// Each subsystem registers its menu items in a file of its own (wiring/<subsystem>windows.cpp).
+void ConnectMasterData(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
+void ConnectBilling(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
+
+} // namespace tovrin
