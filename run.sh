@@ -20,7 +20,7 @@ done
 install_packages "${TOVRIN_PACKAGES[@]}" "${TOVRIN_RUN_PACKAGES[@]}"
 BUILD_DIR="$TOVRIN_ROOT/build/release"
 mkdir -p "$TOVRIN_ROOT/build"
-build_tree "$BUILD_DIR" Release
+build_tree "$BUILD_DIR" Release -DTOVRIN_BUILD_TESTS=OFF -DTOVRIN_BUILD_BENCH=OFF
 BIN_DIR="$BUILD_DIR/src/app"
 CLI="$BUILD_DIR/src/cli/tovrin-cli"
 [ -x "$BIN_DIR/tovrin" ] || die "the program was not built ($BIN_DIR/tovrin)"

@@ -9,6 +9,7 @@
 // and of its row count (0 when the page told the count itself), "bare" the plain LIMIT of
 // the same page, "browser" the whole operation as the window runs it. "page" includes the
 // probes that count the matches of prefix filters (up to a threshold) before the page.
+// The exit status is 3 when any operation took 100 ms of database time or more.
 #include "core/session.h"
 #include "db/connection.h"
 #include "db/demo/demodata.h"
@@ -126,7 +127,7 @@ struct Runner {
     TDMData &data;
     int repeat;
     double worst = 0;
-    QString worstName;
+    QString worstName = {};
 
     // Runs op `repeat` times on the browser and measures its statements.
     void measure(BrowseController &b, const QString &what, const std::function<void()> &op)

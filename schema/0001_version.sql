@@ -1,6 +1,2 @@
--- The version table itself; every later step is recorded in it.
-CREATE TABLE IF NOT EXISTS _schema_version (
-    version integer PRIMARY KEY,
-    name text NOT NULL,
-    applied_at timestamptz NOT NULL DEFAULT now()
-);
+-- The version table of the schema steps (made by the program before the first step).
+COMMENT ON TABLE _schema_version IS 'Applied schema steps';

@@ -120,7 +120,7 @@ RequestRoot $cups/spool
 TempDir $cups/spool
 ServerBin /usr/lib/cups
 DataDir /usr/share/cups
-LogFilePermPerm 0644
+LogFilePerm 0644
 AccessLog $cups/log/access_log
 ErrorLog $cups/log/error_log
 PageLog $cups/log/page_log
@@ -128,7 +128,7 @@ FileDevice Yes
 Sandboxing Relaxed
 CONF
     [ -f /etc/cups/cups-pdf.conf ] && as_root sh -c "sed 's|^#\\?Out .*|Out $VAR_DIR/pdf|' /etc/cups/cups-pdf.conf > /etc/cups/cups-pdf-Tovrin_PDF.conf" || true
-    as_root /usr/sbin/cupsd -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" || die "cupsd did not start"
+    as_root /usr/sbin/cupsd -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" 2>>"$cups/log/start.log" || die "cupsd did not start (see $cups/log)"
     for _ in $(seq 1 50); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.2; done
   fi
   if ! lpstat -p Tovrin_PDF >/dev/null 2>&1; then

@@ -143,12 +143,12 @@ QSet<QString> BrowseController::fewMatchFilters()
         const QString text = m_filterTexts.value(f.name);
         if (!IsIndexablePattern(text))
             continue;
-        const SqlStatement probe = FilterProbe(m_def, f, text, kSortMatchesUpTo + 1);
+        const SqlStatement probe = FilterProbe(m_def, f, text, sortMatchesUpTo + 1);
         if (probe.lines.isEmpty())
             continue;
         m_lastProbes << probe;
         QSqlQuery q(m_data.ZConnection());
-        if (probe.prepare(q) && q.exec() && q.next() && q.value(0).toInt() <= kSortMatchesUpTo)
+        if (probe.prepare(q) && q.exec() && q.next() && q.value(0).toInt() <= sortMatchesUpTo)
             few.insert(f.name);
     }
     return few;
@@ -253,12 +253,16 @@ Status BrowseController::titleClick(const QString &field)
 
 Status BrowseController::firstPage()
 {
+    if (editing())
+        return Status::success();
     page = 1;
     return refresh(false);
 }
 
 Status BrowseController::priorPage()
 {
+    if (editing())
+        return Status::success();
     if (page > 1)
         --page;
     return refresh(false);
@@ -266,6 +270,8 @@ Status BrowseController::priorPage()
 
 Status BrowseController::nextPage()
 {
+    if (editing())
+        return Status::success();
     if (m_hasNext)
         ++page;
     return refresh(false);
@@ -273,12 +279,16 @@ Status BrowseController::nextPage()
 
 Status BrowseController::lastPage()
 {
+    if (editing())
+        return Status::success();
     page = pageCount();
     return refresh(false);
 }
 
 Status BrowseController::setLimitOff(bool off)
 {
+    if (editing())
+        return Status::success();
     LimitOff = off;
     return refresh(true);
 }

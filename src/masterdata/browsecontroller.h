@@ -111,8 +111,9 @@ public:
     const SqlStatement &lastExecuted() const { return m_lastExecuted; }
     // The probes that counted the matches of prefix filters before the last load.
     const QList<SqlStatement> &lastProbes() const { return m_lastProbes; }
-    // Up to this many matches of a prefix filter are sorted rather than searched for.
-    static constexpr int kSortMatchesUpTo = 3000;
+    // Up to this many matches of a prefix filter are found through its key queries and
+    // sorted; more are searched for along the order.
+    int sortMatchesUpTo = 3000;
     int countsRun() const { return m_countsRun; }
 
     // --- rows ---

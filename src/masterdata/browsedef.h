@@ -27,7 +27,7 @@ struct BrowseFilter {
     // an index (parameter ":" + name); together the same rows as the column comparisons.
     // Used when a prefix leaves few rows. Empty: derived for columns of the browser's own
     // table; none for other columns.
-    QStringList keyQueries;
+    QStringList keyQueries = {};
 };
 
 // A filter text whose matches an index can find: it starts with a fixed character.

@@ -39,21 +39,22 @@ BrowseDef SzerzodesBrowse::Def()
     d.caption = QStringLiteral("Szerződés törzs");
     d.table = QStringLiteral("szerzodes");
     d.keyExpr = QStringLiteral("szerzodes.kod");
-    // Display texts of the keys come with the rows. The property line is computed by the
-    // database for the rows of the page only (it is evaluated after the limit).
+    // Display texts of the keys come with the rows. The names of the small lookup tables
+    // and the property line are computed by the database for the rows of the page only
+    // (expressions of the select list are evaluated after the limit), and keep the join
+    // list short so that the planner still weighs every order of the remaining joins.
     d.selectLines = {
         QStringLiteral("select szerzodes.*, get_ingatlan_adatsor(szerzodes.ingatlankod, false) as ingatlan_adatsor,"),
         QStringLiteral("       case when partner.kod is null then null"
                        " else concat(partner.f_nev, '(', partner.f_telepules, ', ', partner.f_cim, ')') end as partner_adatsor,"),
-        QStringLiteral("       penzintezet.penzintezet as f_penzint_nev, fizetesmodtorzs.fizetesmod as fizetesmod_nev,"),
-        QStringLiteral("       ingatlanbesorolastorzs.besorolasmod as ingatlan_besorolas"),
+        QStringLiteral("       (select penzintezet.penzintezet from penzintezet where penzintezet.kod = szerzodes.penzintezet) as f_penzint_nev,"),
+        QStringLiteral("       (select fizetesmodtorzs.fizetesmod from fizetesmodtorzs where fizetesmodtorzs.kod = szerzodes.fizetesmod) as fizetesmod_nev,"),
+        QStringLiteral("       (select ingatlanbesorolastorzs.besorolasmod from ingatlanbesorolastorzs"
+                       " where ingatlanbesorolastorzs.kod = szerzodes.ingatlan_besorolaskod) as ingatlan_besorolas"),
         QStringLiteral("  from szerzodes"),
         QStringLiteral("  left join ingatlan on ingatlan.kod = szerzodes.ingatlankod"),
         QStringLiteral("  left join partner on partner.kod = szerzodes.partnerkod"),
         QStringLiteral("  left join utcakod on utcakod.kod = ingatlan.utcakod"),
-        QStringLiteral("  left join penzintezet on penzintezet.kod = szerzodes.penzintezet"),
-        QStringLiteral("  left join fizetesmodtorzs on fizetesmodtorzs.kod = szerzodes.fizetesmod"),
-        QStringLiteral("  left join ingatlanbesorolastorzs on ingatlanbesorolastorzs.kod = szerzodes.ingatlan_besorolaskod"),
     };
     auto f = [](const char *name, const char *label, QStringList columns, FilterMatch match, QStringList keys) {
         return BrowseFilter{QString::fromLatin1(name), QString::fromUtf8(label), columns, match, keys};

@@ -119,6 +119,11 @@ TEST_F(StreetWindow, EnterInTheGridEditsAndTheCloseGuardAsks)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(c->state(), EditState::Edit);
     EXPECT_EQ(prompts.asked.last(), QStringLiteral("Folyamatban lévő tranzakció|") + kAskClose);
+    const qsizetype asked = prompts.asked.size();
+    prompts.answers = {false};
+    form->close();   // the window's close box asks the same question, once
+    EXPECT_EQ(prompts.asked.size(), asked + 1);
+    EXPECT_TRUE(form->isVisible());
     prompts.answers = {true};
     form->reject();
     EXPECT_FALSE(form->isVisible());

@@ -87,15 +87,22 @@ TEST_F(SzerzodesBrowseTest, Filters)
         {"", "", 0, {QStringLiteral("A tizenkettes"), QStringLiteral("C szegedi"), QStringLiteral("D lejárt")}},
         {"", "", 4, {QStringLiteral("B per A")}},
     };
-    for (const Case &c : cases) {
-        browse->clearFilters();
-        for (const char *box : {"hazszam", "telepules", "nev", "kod"})
-            browse->setFilterText(QString::fromLatin1(box), QString());
-        if (*c.box)
-            browse->setFilterText(QString::fromLatin1(c.box), QString::fromUtf8(c.text));
-        browse->gyakorisag = c.gyak;
-        reload();
-        EXPECT_EQ(payers(), c.expected) << c.box << "=" << c.text << " gyak " << c.gyak;
+    // Few matches are found through the key queries, many along the order: same rows.
+    for (int upTo : {3000, 0}) {
+        browse->sortMatchesUpTo = upTo;
+        for (const Case &c : cases) {
+            browse->clearFilters();
+            for (const char *box : {"hazszam", "telepules", "nev", "kod"})
+                browse->setFilterText(QString::fromLatin1(box), QString());
+            if (*c.box)
+                browse->setFilterText(QString::fromLatin1(c.box), QString::fromUtf8(c.text));
+            browse->gyakorisag = c.gyak;
+            reload();
+            EXPECT_EQ(payers(), c.expected) << c.box << "=" << c.text << " gyak " << c.gyak << " up to " << upTo;
+            if (*c.box && QByteArray(c.box) != "kod") {
+                EXPECT_EQ(browse->lastStatement().text().contains(QStringLiteral("szerzodes.kod in (select")), upTo > 0) << c.box;
+            }
+        }
     }
     const int kod = scalar(QStringLiteral("select kod from szerzodes where fizeto_neve = 'B per A'")).toInt();
     browse->gyakorisag = -1;

@@ -13,7 +13,7 @@ class BrowseController;
 struct ListPrintColumn {
     QString caption;
     QString field;
-    QString format;   // numbers: display format; empty = plain
+    QString format = {};   // numbers: display format; empty = plain
 };
 
 struct ListPrintSpec {

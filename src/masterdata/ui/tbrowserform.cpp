@@ -5,7 +5,8 @@
 #include "db/tdmdata.h"
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -506,7 +507,6 @@ void TBrowserForm::setEditorPanelOpen(bool open)
 void TBrowserForm::beginShowing()
 {
     BrowseController *c = m_controller;
-    m_closing = false;
     c->prepareShow();
     Label_Of_No->setText(QStringLiteral("1"));
     if (c->SelectMode) {
@@ -545,7 +545,7 @@ void TBrowserForm::beginShowing()
 int TBrowserForm::execBrowser()
 {
     beginShowing();
-    if (m_hooks.pickerGeometry && m_controller->SelectMode) {
+    if (m_pickerWindow && m_hooks.pickerGeometry && m_controller->SelectMode) {
         const QRect r = m_hooks.pickerGeometry();
         if (r.isValid())
             setGeometry(r);
@@ -702,6 +702,51 @@ void TBrowserForm::printJob(ListPrintJob &job)
         notYetAvailable(QStringLiteral("Nyomtatás"));
 }
 
+void TBrowserForm::pickInto(const QString &formName, const QString &keyField, const std::function<bool(int)> &store,
+                            const QString &focus)
+{
+    const QString kod = pick(formName, m_controller->value(keyField).toInt());
+    if (!kod.isEmpty() && store(kod.toInt()))
+        focusField(focus);
+}
+
+QPair<QCheckBox *, QDateEdit *> TBrowserForm::addDateFilter(const QString &caption, std::function<void(bool)> onTick,
+                                                            std::function<void(const QDate &)> onDate)
+{
+    auto *box = new QWidget(Panel_Szures);
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *check = new QCheckBox(caption, box);
+    check->setObjectName(QStringLiteral("CheckBox_Aktiv"));
+    auto *date = new QDateEdit(box);
+    date->setObjectName(QStringLiteral("DateEdit_Aktiv"));
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    h->addWidget(check);
+    h->addWidget(date);
+    h->addStretch(1);
+    addFilterWidget(nullptr, box);
+    connect(check, &QCheckBox::clicked, this, [this, onTick](bool on) {
+        onTick(on);
+        markRefreshPending();
+    });
+    connect(date, &QDateEdit::userDateChanged, this, [this, onDate](const QDate &d) {
+        onDate(d);
+        markRefreshPending();
+    });
+    return {check, date};
+}
+
+void TBrowserForm::printWholeList(const ListPrintSpec &spec)
+{
+    if (m_controller->editing() && !doPost())
+        return;
+    reportStatus(m_controller->setLimitOff(true));
+    ListPrintJob job = BuildListPrint(*m_controller, spec);
+    printJob(job);
+    reportStatus(m_controller->setLimitOff(false));
+}
+
 void TBrowserForm::notYetAvailable(const QString &caption)
 {
     QString what = caption;
@@ -780,7 +825,6 @@ void TBrowserForm::doSelect()
     if (m_controller->editing() && !doPost())
         return;
     if (m_controller->select()) {
-        m_closing = true;
         accept();
     }
 }
@@ -816,20 +860,10 @@ bool TBrowserForm::closeGuard()
     return true;
 }
 
-void TBrowserForm::closeEvent(QCloseEvent *event)
-{
-    if (!m_closing && !closeGuard()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
 void TBrowserForm::reject()
 {
     if (!closeGuard())
         return;
-    m_closing = true;
     QDialog::reject();
 }
 

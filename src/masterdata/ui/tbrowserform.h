@@ -15,6 +15,7 @@
 //   }
 #include "masterdata/browsecontroller.h"
 #include "masterdata/ui/fieldbinder.h"
+#include "masterdata/ui/listprint.h"
 #include "masterdata/ui/masterdatahooks.h"
 #include <QDialog>
 #include <QKeySequence>
@@ -23,6 +24,8 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
+class QDateEdit;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -157,6 +160,8 @@ protected:
     bool m_enterAlwaysTabs = false;
     // The editor panel starts collapsed in lookup mode (the VAT-rate window).
     bool m_editorClosedInLookup = false;
+    // In lookup mode the window takes the picker geometry of the main window.
+    bool m_pickerWindow = false;
 
     void markRefreshPending();
     void reportStatus(const Status &status);
@@ -165,11 +170,22 @@ protected:
     QString pick(const QString &formName, int presetKod);
     void focusField(const QString &field);
     void printJob(ListPrintJob &job);
+    // A lookup for the row being edited: opens the named browser with the row's keyField
+    // as preset; a chosen key goes to `store` (which puts the row into edit state), and the
+    // focus moves to focusField.
+    void pickInto(const QString &formName, const QString &keyField, const std::function<bool(int)> &store,
+                  const QString &focusField);
+    // "Csak aktív" style filter: a check box with a date beside it, placed in the filter
+    // panel; changes mark the list as due for a refresh.
+    QPair<QCheckBox *, QDateEdit *> addDateFilter(const QString &caption, std::function<void(bool)> onTick,
+                                                  std::function<void(const QDate &)> onDate);
+    // Prints the whole filtered list: the record limit is switched off for the print and
+    // on again afterwards.
+    void printWholeList(const ListPrintSpec &spec);
     // The message of a function whose window a later part of the program brings.
     void notYetAvailable(const QString &caption);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildUi();
@@ -198,7 +214,6 @@ private:
     bool m_buttonRaised = false;
     bool m_refreshPending = false;
     bool m_syncing = false;
-    bool m_closing = false;
     QIcon m_refreshIcon;
     QIcon m_refreshPendingIcon;
 };

@@ -40,27 +40,8 @@ Tingatlan_torzsForm::Tingatlan_torzsForm(TDMData &data, MasterDataHooks &hooks, 
     addFilterWidget(new QLabel(QStringLiteral("Komfort:"), Panel_Szures), komfort);
     connect(Button_Komfort, &QToolButton::clicked, this, &Tingatlan_torzsForm::pickKomfortFilter);
 
-    CheckBox_Aktiv = new QCheckBox(QStringLiteral("Csak aktív:"), Panel_Szures);
-    DateEdit_Aktiv = new QDateEdit(Panel_Szures);
-    DateEdit_Aktiv->setCalendarPopup(true);
-    DateEdit_Aktiv->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    auto *aktiv = new QWidget(Panel_Szures);
-    auto *ah = new QHBoxLayout(aktiv);
-    ah->setContentsMargins(0, 0, 0, 0);
-    ah->addWidget(CheckBox_Aktiv);
-    ah->addWidget(DateEdit_Aktiv);
-    ah->addStretch(1);
-    addFilterWidget(nullptr, aktiv);
-    connect(CheckBox_Aktiv, &QCheckBox::clicked, this, [this, p](bool on) {
-        p->aktivOnly = on;
-        markRefreshPending();
-    });
-    connect(DateEdit_Aktiv, &QDateEdit::dateChanged, this, [this, p](const QDate &d) {
-        if (p->aktivDatum != d) {
-            p->aktivDatum = d;
-            markRefreshPending();
-        }
-    });
+    std::tie(CheckBox_Aktiv, DateEdit_Aktiv) = addDateFilter(
+        QStringLiteral("Csak aktív:"), [p](bool on) { p->aktivOnly = on; }, [p](const QDate &d) { p->aktivDatum = d; });
 
     // Editor.
     QGridLayout *g = editorGrid();
@@ -140,28 +121,19 @@ void Tingatlan_torzsForm::pickKomfortFilter()
 
 void Tingatlan_torzsForm::pickStreet()
 {
-    const QString kod = pick(QStringLiteral("Tutca_torzsForm"), controller()->value(QStringLiteral("utcakod")).toInt());
-    if (kod.isEmpty())
-        return;
-    if (properties()->setStreet(kod.toInt()))
-        focusField(QStringLiteral("komfort_nev"));
+    pickInto(QStringLiteral("Tutca_torzsForm"), QStringLiteral("utcakod"), [this](int kod) { return properties()->setStreet(kod); },
+             QStringLiteral("komfort_nev"));
 }
 
 void Tingatlan_torzsForm::pickKomfort()
 {
-    const QString kod = pick(QStringLiteral("Tkomfort_torzsForm"), controller()->value(QStringLiteral("komfortkod")).toInt());
-    if (kod.isEmpty())
-        return;
-    if (properties()->setKomfort(kod.toInt()))
-        focusField(QStringLiteral("komfort_nev"));
+    pickInto(QStringLiteral("Tkomfort_torzsForm"), QStringLiteral("komfortkod"), [this](int kod) { return properties()->setKomfort(kod); },
+             QStringLiteral("komfort_nev"));
 }
 
 void Tingatlan_torzsForm::print()
 {
-    if (controller()->editing() && !doPost())
-        return;
     IngatlanBrowse *p = properties();
-    reportStatus(p->setLimitOff(true));
     ListPrintSpec spec;
     spec.title = QStringLiteral("Ingatlan törzs");
     spec.subtitle = QStringLiteral("/ az ingatlan törzs lista választott kulcs sorrendben készült /");
@@ -177,9 +149,7 @@ void Tingatlan_torzsForm::print()
                     {QStringLiteral("Komfort"), QStringLiteral("komfort_nev")},
                     {QStringLiteral("Szoba"), QStringLiteral("szoba_teljes")}};
     spec.slot = 4;
-    ListPrintJob job = BuildListPrint(*p, spec);
-    printJob(job);
-    reportStatus(p->setLimitOff(false));
+    printWholeList(spec);
 }
 
 } // namespace tovrin

@@ -23,6 +23,7 @@ Tpartner_torzsForm::Tpartner_torzsForm(TDMData &data, MasterDataHooks &hooks, QW
     : TBrowserForm(new PartnerBrowse(data), hooks, parent)
 {
     resize(1120, 800);
+    m_pickerWindow = true;
     PartnerBrowse *p = partners();
 
     // Filters beyond the name box.
@@ -31,30 +32,12 @@ Tpartner_torzsForm::Tpartner_torzsForm(TDMData &data, MasterDataHooks &hooks, QW
     ComboBox_Kibocsato->setMinimumWidth(220);
     ComboBox_Kibocsato->setToolTip(QStringLiteral("A Delete billentyűvel törölhető"));
     addFilterWidget(new QLabel(QStringLiteral("Kibocsátó:"), Panel_Szures), ComboBox_Kibocsato);
-    CheckBox_Aktiv = new QCheckBox(QStringLiteral("Csak aktív szerződéssel rendelkezők:"), Panel_Szures);
-    DateEdit_Aktiv = new QDateEdit(Panel_Szures);
-    DateEdit_Aktiv->setCalendarPopup(true);
-    DateEdit_Aktiv->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    auto *aktiv = new QWidget(Panel_Szures);
-    auto *h = new QHBoxLayout(aktiv);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(CheckBox_Aktiv);
-    h->addWidget(DateEdit_Aktiv);
-    h->addStretch(1);
-    addFilterWidget(nullptr, aktiv);
+    std::tie(CheckBox_Aktiv, DateEdit_Aktiv) = addDateFilter(
+        QStringLiteral("Csak aktív szerződéssel rendelkezők:"), [p](bool on) { p->aktivOnly = on; },
+        [p](const QDate &d) { p->aktivDatum = d; });
     connect(ComboBox_Kibocsato, &QComboBox::activated, this, [this, p](int i) {
         p->tulajKod = ComboBox_Kibocsato->itemData(i).toInt();
         markRefreshPending();
-    });
-    connect(CheckBox_Aktiv, &QCheckBox::clicked, this, [this, p](bool on) {
-        p->aktivOnly = on;
-        markRefreshPending();
-    });
-    connect(DateEdit_Aktiv, &QDateEdit::dateChanged, this, [this, p](const QDate &d) {
-        if (p->aktivDatum != d) {
-            p->aktivDatum = d;
-            markRefreshPending();
-        }
     });
 
     // Editor: personal data and the note.
@@ -176,20 +159,13 @@ bool Tpartner_torzsForm::keyExtras(QKeyEvent *event)
 
 void Tpartner_torzsForm::pickBank()
 {
-    const QString kod = pick(QStringLiteral("Tpenzintezet_torzsForm"), controller()->value(QStringLiteral("f_penzint")).toInt());
-    if (kod.isEmpty())
-        return;
-    if (partners()->setBank(kod.toInt()))
-        focusField(QStringLiteral("f_penzint_nev"));
+    pickInto(QStringLiteral("Tpenzintezet_torzsForm"), QStringLiteral("f_penzint"), [this](int kod) { return partners()->setBank(kod); },
+             QStringLiteral("f_penzint_nev"));
 }
 
 void Tpartner_torzsForm::print()
 {
-    if (controller()->editing() && !doPost())
-        return;
     PartnerBrowse *p = partners();
-    // The whole filtered list is printed, then the window pages again.
-    reportStatus(p->setLimitOff(true));
     ListPrintSpec spec;
     spec.title = QStringLiteral("Partner törzs");
     spec.subtitle = QStringLiteral("/ az partner törzs lista választott kulcs sorrendben készült /");
@@ -206,9 +182,7 @@ void Tpartner_torzsForm::print()
                     {QStringLiteral("Számlaszáma"), QStringLiteral("f_szamlasz")},
                     {QStringLiteral("Adóazonosító"), QStringLiteral("f_azon")}};
     spec.slot = 8;
-    ListPrintJob job = BuildListPrint(*p, spec);
-    printJob(job);
-    reportStatus(p->setLimitOff(false));
+    printWholeList(spec);
 }
 
 void Tpartner_torzsForm::showCard(bool openYearOnly)

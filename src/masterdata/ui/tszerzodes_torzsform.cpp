@@ -28,6 +28,7 @@ Tszerzodes_torzsForm::Tszerzodes_torzsForm(TDMData &data, MasterDataHooks &hooks
     : TBrowserForm(new SzerzodesBrowse(data), hooks, parent)
 {
     resize(1040, 860);
+    m_pickerWindow = true;
     m_items = new SzerzodesTetelBrowse(data, this);
     buildFilters();
 
@@ -109,27 +110,8 @@ void Tszerzodes_torzsForm::buildFilters()
         markRefreshPending();
     });
 
-    CheckBox_Aktiv = new QCheckBox(QStringLiteral("Csak aktív:"), Panel_Szures);
-    DateEdit_Aktiv = new QDateEdit(Panel_Szures);
-    DateEdit_Aktiv->setCalendarPopup(true);
-    DateEdit_Aktiv->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    auto *aktiv = new QWidget(Panel_Szures);
-    auto *ah = new QHBoxLayout(aktiv);
-    ah->setContentsMargins(0, 0, 0, 0);
-    ah->addWidget(CheckBox_Aktiv);
-    ah->addWidget(DateEdit_Aktiv);
-    ah->addStretch(1);
-    addFilterWidget(nullptr, aktiv);
-    connect(CheckBox_Aktiv, &QCheckBox::clicked, this, [this, c](bool on) {
-        c->aktivOnly = on;
-        markRefreshPending();
-    });
-    connect(DateEdit_Aktiv, &QDateEdit::dateChanged, this, [this, c](const QDate &d) {
-        if (c->aktivDatum != d) {
-            c->aktivDatum = d;
-            markRefreshPending();
-        }
-    });
+    std::tie(CheckBox_Aktiv, DateEdit_Aktiv) = addDateFilter(
+        QStringLiteral("Csak aktív:"), [c](bool on) { c->aktivOnly = on; }, [c](const QDate &d) { c->aktivDatum = d; });
 
     // The class check list with its three buttons, right of the boxes.
     auto *classes = new QWidget(Panel_Szures);
@@ -530,37 +512,32 @@ void Tszerzodes_torzsForm::showCard(bool openYear)
 
 void Tszerzodes_torzsForm::pickPartner()
 {
-    const QString kod = pick(QStringLiteral("Tpartner_torzsForm"), controller()->value(QStringLiteral("partnerkod")).toInt());
-    if (!kod.isEmpty() && contracts()->setPartner(kod.toInt()))
-        focusField(QStringLiteral("partner_adatsor"));
+    pickInto(QStringLiteral("Tpartner_torzsForm"), QStringLiteral("partnerkod"), [this](int k) { return contracts()->setPartner(k); },
+             QStringLiteral("partner_adatsor"));
 }
 
 void Tszerzodes_torzsForm::pickProperty()
 {
-    const QString kod = pick(QStringLiteral("Tingatlan_torzsForm"), controller()->value(QStringLiteral("ingatlankod")).toInt());
-    if (!kod.isEmpty() && contracts()->setProperty(kod.toInt()))
-        focusField(QStringLiteral("ingatlan_adatsor"));
+    pickInto(QStringLiteral("Tingatlan_torzsForm"), QStringLiteral("ingatlankod"), [this](int k) { return contracts()->setProperty(k); },
+             QStringLiteral("ingatlan_adatsor"));
 }
 
 void Tszerzodes_torzsForm::pickClass()
 {
-    const QString kod = pick(QStringLiteral("Tingatlanbesorolas_torzsForm"), controller()->value(QStringLiteral("ingatlan_besorolaskod")).toInt());
-    if (!kod.isEmpty() && contracts()->setClass(kod.toInt()))
-        focusField(QStringLiteral("ingatlan_besorolas"));
+    pickInto(QStringLiteral("Tingatlanbesorolas_torzsForm"), QStringLiteral("ingatlan_besorolaskod"),
+             [this](int k) { return contracts()->setClass(k); }, QStringLiteral("ingatlan_besorolas"));
 }
 
 void Tszerzodes_torzsForm::pickBank()
 {
-    const QString kod = pick(QStringLiteral("Tpenzintezet_torzsForm"), controller()->value(QStringLiteral("penzintezet")).toInt());
-    if (!kod.isEmpty() && contracts()->setBank(kod.toInt()))
-        focusField(QStringLiteral("f_penzint_nev"));
+    pickInto(QStringLiteral("Tpenzintezet_torzsForm"), QStringLiteral("penzintezet"), [this](int k) { return contracts()->setBank(k); },
+             QStringLiteral("f_penzint_nev"));
 }
 
 void Tszerzodes_torzsForm::pickPaymentMethod()
 {
-    const QString kod = pick(QStringLiteral("Tfizetesmod_torzsForm"), controller()->value(QStringLiteral("fizetesmod")).toInt());
-    if (!kod.isEmpty() && contracts()->setPaymentMethod(kod.toInt()))
-        focusField(QStringLiteral("fizetesmod_nev"));
+    pickInto(QStringLiteral("Tfizetesmod_torzsForm"), QStringLiteral("fizetesmod"), [this](int k) { return contracts()->setPaymentMethod(k); },
+             QStringLiteral("fizetesmod_nev"));
 }
 
 void Tszerzodes_torzsForm::pickServiceItem()

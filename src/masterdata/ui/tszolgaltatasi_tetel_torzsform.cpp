@@ -15,6 +15,7 @@ namespace tovrin {
 Tszolgaltatasi_tetel_torzsForm::Tszolgaltatasi_tetel_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
     : TBrowserForm(new SzolgtetelBrowse(data), hooks, parent)
 {
+    m_pickerWindow = true;
     QGridLayout *g = editorGrid();
     addTextField(g, 0, 0, QStringLiteral("Név:"), QStringLiteral("nev"), 60, FieldKind::Text, 2);
     addTextField(g, 1, 0, QStringLiteral("Menny.e.:"), QStringLiteral("mee"), 10)->setMaximumWidth(90);
@@ -66,11 +67,8 @@ SzolgtetelBrowse *Tszolgaltatasi_tetel_torzsForm::items() const { return static_
 
 void Tszolgaltatasi_tetel_torzsForm::pickAfa()
 {
-    const QString kod = pick(QStringLiteral("Tafakulcs_torzsForm"), controller()->value(QStringLiteral("afakulcs")).toInt());
-    if (kod.isEmpty())
-        return;
-    if (items()->setAfa(kod.toInt()))
-        focusField(QStringLiteral("afa_kulcs_szoveg"));
+    pickInto(QStringLiteral("Tafakulcs_torzsForm"), QStringLiteral("afakulcs"), [this](int kod) { return items()->setAfa(kod); },
+             QStringLiteral("afa_kulcs_szoveg"));
 }
 
 void Tszolgaltatasi_tetel_torzsForm::print()

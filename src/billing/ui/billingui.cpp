@@ -1,0 +1,225 @@
+#include "billing/ui/billingui.h"
+#include "core/numbers.h"
+#include "core/ui/griddelegate.h"
+#include "core/ui/messages.h"
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPainter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <cmath>
+
+namespace tovrin {
+
+bool HookAsk(const BillingHooks &hooks, QWidget *parent, const QString &caption, const QString &text)
+{
+    return hooks.ask ? hooks.ask(parent, caption, text) : AskYesNo(parent, caption, text);
+}
+
+void HookTell(const BillingHooks &hooks, QWidget *parent, const QString &caption, const QString &text)
+{
+    if (hooks.tell)
+        hooks.tell(parent, caption, text);
+    else
+        ShowMessage(parent, caption, text);
+}
+
+void HookError(const BillingHooks &hooks, QWidget *parent, const QString &text)
+{
+    HookTell(hooks, parent, DialogCaption(), text);
+}
+
+void HookNotAvailable(const BillingHooks &hooks, QWidget *parent, const QString &what)
+{
+    HookTell(hooks, parent, DialogCaption(),
+             QStringLiteral("A(z) \"%1\" funkció ebben a változatban még nem érhető el.").arg(what));
+}
+
+void SetupGrid(QTableView *grid)
+{
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setAlternatingRowColors(true);
+    grid->setItemDelegate(new HungarianGridDelegate(grid));
+    grid->verticalHeader()->setDefaultSectionSize(19);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionsMovable(true);
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->setWordWrap(false);
+}
+
+namespace {
+class HeaderKeeper : public QObject {
+public:
+    HeaderKeeper(QTableView *grid, std::function<void()> firstLoad)
+        : QObject(grid), m_grid(grid), m_firstLoad(std::move(firstLoad))
+    {
+        QAbstractItemModel *model = grid->model();
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            if (m_grid->model()->columnCount() > 0)
+                m_state = m_grid->horizontalHeader()->saveState();
+        });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            if (m_grid->model()->columnCount() == 0)
+                return;
+            if (m_state.isEmpty() || !m_grid->horizontalHeader()->restoreState(m_state)) {
+                if (m_firstLoad)
+                    m_firstLoad();
+            }
+        });
+    }
+
+private:
+    QTableView *m_grid;
+    std::function<void()> m_firstLoad;
+    QByteArray m_state;
+};
+} // namespace
+
+void KeepHeaderAcrossResets(QTableView *grid, std::function<void()> firstLoad)
+{
+    new HeaderKeeper(grid, std::move(firstLoad));
+}
+
+void ApplyColumns(QTableView *grid, const QList<DocumentColumn> &columns, bool visibility)
+{
+    QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    for (const DocumentColumn &c : columns) {
+        const int at = ModelColumn(model, c.name);
+        if (at < 0)
+            continue;
+        if (model->headerData(at, Qt::Horizontal).toString() != c.title)
+            model->setHeaderData(at, Qt::Horizontal, c.title);
+        if (visibility)
+            grid->setColumnHidden(at, !c.visible);
+    }
+}
+
+int ModelColumn(const QAbstractItemModel *model, const QString &field)
+{
+    if (auto *q = qobject_cast<const QSqlQueryModel *>(model))
+        return q->record().indexOf(field);
+    for (int i = 0; model && i < model->columnCount(); ++i)
+        if (model->headerData(i, Qt::Horizontal, Qt::UserRole).toString() == field)
+            return i;
+    return -1;
+}
+
+Status FillClassList(QListWidget *list, QSqlDatabase db)
+{
+    list->clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select kod, besorolasmod from ingatlanbesorolastorzs order by besorolasmod, kod")))
+        return Status::failure(q.lastError().text());
+    while (q.next()) {
+        auto *item = new QListWidgetItem(q.value(1).toString(), list);
+        item->setData(Qt::UserRole, q.value(0).toInt());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Checked);
+    }
+    return Status::success();
+}
+
+QList<int> TickedClasses(const QListWidget *list)
+{
+    QList<int> out;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            out << list->item(i)->data(Qt::UserRole).toInt();
+    return out;
+}
+
+void SetAllTicked(QListWidget *list, bool ticked)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void InvertTicks(QListWidget *list)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *it = list->item(i);
+        it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+QIcon PendingIcon(const QIcon &base)
+{
+    QPixmap pm = base.pixmap(24, 24);
+    if (pm.isNull()) {
+        pm = QPixmap(24, 24);
+        pm.fill(Qt::transparent);
+    }
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(220, 30, 30));
+    p.setPen(Qt::white);
+    p.drawEllipse(QRectF(12, 12, 11, 11));
+    return QIcon(pm);
+}
+
+void EventPump::operator()(bool force)
+{
+    if (!force && m_since.isValid() && m_since.elapsed() < 40)
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_since.restart();
+}
+
+QString AmountText(double value, int decimals)
+{
+    const double r = RoundAmount(decimals, value);
+    QString text = QString::number(r, 'f', decimals);
+    QString frac;
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        frac = QLatin1Char(',') + text.mid(dot + 1);
+        text.truncate(dot);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return GroupThousands(text) + frac;
+}
+
+QString NumberEditText(double value)
+{
+    QString text = QString::number(RoundAmount(6, value), 'f', 6);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+bool ParseNumber(const QString &text, double &value)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    t.remove(QChar(0x00A0));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace tovrin

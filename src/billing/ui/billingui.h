@@ -1,0 +1,69 @@
+#pragma once
+// Small pieces the billing windows share: the message calls through the hooks, the grid
+// set-up, the class check list, the picture of a due refresh and the event pump of long runs.
+#include "billing/documentregister.h"
+#include "billing/ui/billinghooks.h"
+#include "core/result.h"
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+class QAbstractItemModel;
+class QAction;
+class QListWidget;
+class QTableView;
+class QToolBar;
+class QWidget;
+
+namespace tovrin {
+
+bool HookAsk(const BillingHooks &hooks, QWidget *parent, const QString &caption, const QString &text);
+void HookTell(const BillingHooks &hooks, QWidget *parent, const QString &caption, const QString &text);
+// The error of a failed database step, with the application's caption.
+void HookError(const BillingHooks &hooks, QWidget *parent, const QString &text);
+// A function whose window is not part of this build yet.
+void HookNotAvailable(const BillingHooks &hooks, QWidget *parent, const QString &what);
+
+// Whole-row selection, no editing, Hungarian dates, movable columns, a clickable header.
+void SetupGrid(QTableView *grid);
+// Keeps a grid's column order, widths and visibility across reloads of its model (a query
+// model rebuilds its columns on every load); firstLoad runs when the columns first appear.
+void KeepHeaderAcrossResets(QTableView *grid, std::function<void()> firstLoad);
+// Titles of the columns and, with visibility, the design visibility.
+void ApplyColumns(QTableView *grid, const QList<DocumentColumn> &columns, bool visibility = true);
+// Column index of a field of a query model (-1 when none).
+int ModelColumn(const QAbstractItemModel *model, const QString &field);
+
+// The classes (ingatlanbesorolastorzs, ordered by name) as checkable rows, all ticked; the
+// key travels in Qt::UserRole.
+Status FillClassList(QListWidget *list, QSqlDatabase db);
+QList<int> TickedClasses(const QListWidget *list);
+void SetAllTicked(QListWidget *list, bool ticked);
+void InvertTicks(QListWidget *list);
+
+// The refresh picture with the mark of a list that no longer shows the choices.
+QIcon PendingIcon(const QIcon &base);
+
+// Lets pending events through during a long run, at most every few hundredths of a second
+// (so that the stop button is seen and the window paints) without slowing the run.
+class EventPump {
+public:
+    void operator()(bool force = false);
+
+private:
+    QElapsedTimer m_since;
+};
+
+// Amount text of the windows' labels ("12 345", with decimals "12 345,50").
+QString AmountText(double value, int decimals = 0);
+// A number as typed and shown in the edits: decimal comma, no grouping, no trailing zeros
+// ("1501,5", "-3000").
+QString NumberEditText(double value);
+// A typed number: "," or "." as the decimal mark, spaces ignored, an optional sign. Empty
+// text is 0; anything else that is not a number fails.
+bool ParseNumber(const QString &text, double &value);
+
+} // namespace tovrin
