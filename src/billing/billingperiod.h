@@ -1,6 +1,7 @@
 #pragma once
 // Billing frequencies and periods: the eight frequency choices, the period list offered
 // around today and the first and last day a period label stands for.
+#include "core/gyakorisag.h"
 #include "core/result.h"
 #include <QDate>
 #include <QList>
@@ -8,21 +9,6 @@
 #include <QStringList>
 
 namespace tovrin {
-
-// A billing frequency as szerzodes.gyakorisag stores it, with its caption.
-struct Gyakorisag {
-    int kod;
-    QString szoveg;
-};
-
-// The eight choices in the order the window lists them (radio index 0..7); the codes are
-// not in that order (half-yearly is 6/7, yearly 4/5).
-QList<Gyakorisag> Gyakorisagok();
-// Code of a radio index, -1 outside 0..7.
-int GyakorisagKodja(int radioIndex);
-// Caption of a code ("" for an unknown code).
-QString GyakorisagSzoveg(int kod);
-bool ErvenyesGyakorisag(int kod);
 
 enum class IdoszakFajta { Havi, Negyedeves, Feleves, Eves };
 IdoszakFajta IdoszakFajtaja(int gyakorisagKod);

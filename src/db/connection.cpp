@@ -1,5 +1,6 @@
 #include "db/connection.h"
 #include <QSqlError>
+#include <QSqlQuery>
 #include <atomic>
 
 namespace tovrin {
@@ -21,6 +22,9 @@ Result<QSqlDatabase> openConnection(const DbSettings &s, const QString &name)
         QSqlDatabase::removeDatabase(name);
         return Result<QSqlDatabase>::failure(err);
     }
+    // The browsers' counts over large tables cross the JIT cost threshold, and compiling
+    // costs far more than it saves for these short statements.
+    QSqlQuery(db).exec(QStringLiteral("SET jit = off"));
     return db;
 }
 

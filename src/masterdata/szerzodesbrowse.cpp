@@ -1,7 +1,7 @@
 #include "masterdata/szerzodesbrowse.h"
 #include "core/numbers.h"
 #include "db/tdmdata.h"
-#include "masterdata/gyakorisag.h"
+#include "core/gyakorisag.h"
 #include <QSqlQuery>
 
 namespace tovrin {
@@ -312,7 +312,7 @@ QVariant SzerzodesBrowse::computed(const QSqlRecord &record, const QString &fiel
                + record.value(QStringLiteral("fizeto_utca")).toString();
     if (field == QLatin1String("gyakorisag_nev"))
         return record.value(QStringLiteral("gyakorisag")).isNull() ? QString()
-                                                                    : GyakorisagCaption(record.value(QStringLiteral("gyakorisag")).toInt());
+                                                                    : GyakorisagSzoveg(record.value(QStringLiteral("gyakorisag")).toInt());
     return {};
 }
 

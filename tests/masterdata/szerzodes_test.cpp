@@ -1,7 +1,7 @@
 // Contracts: the filters, the new contract's defaults, the payer and addressee rules, the
 // delete refusal while items remain, and the items with their open-year filter and amount.
 #include "masterdata_fixture.h"
-#include "masterdata/gyakorisag.h"
+#include "core/gyakorisag.h"
 #include "masterdata/szerzodesbrowse.h"
 #include "masterdata/szerzodestetelbrowse.h"
 
@@ -109,7 +109,7 @@ TEST_F(SzerzodesBrowseTest, Filters)
     browse->setFilterText(QStringLiteral("kod"), QString::number(kod));
     reload();
     EXPECT_EQ(payers(), QStringList{QStringLiteral("B per A")});
-    EXPECT_EQ(GyakorisagCaption(6), QStringLiteral("Fél éves - előre"));
+    EXPECT_EQ(GyakorisagSzoveg(6), QStringLiteral("Fél éves - előre"));
 
     // Clearing the filters empties only the settlement box.
     browse->setFilterText(QStringLiteral("telepules"), QStringLiteral("x"));

@@ -22,6 +22,7 @@ class BillingWindows;
 class TEloszamlaEditForm : public QDialog {
     Q_OBJECT
 public:
+    void reject() override;
     TEloszamlaEditForm(BillingWindows &windows, QWidget *parent = nullptr);
     ~TEloszamlaEditForm() override;
 
@@ -97,7 +98,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     void buildUi();

@@ -31,6 +31,7 @@ class GridLayoutController;
 class TEloszamlaForm : public QDialog {
     Q_OBJECT
 public:
+    void reject() override;
     TEloszamlaForm(BillingWindows &windows, QWidget *parent = nullptr);
     ~TEloszamlaForm() override;
 
@@ -96,7 +97,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -28,6 +28,7 @@ class PagingBar;
 class TSzamla_listaForm : public QDialog {
     Q_OBJECT
 public:
+    void reject() override;
     TSzamla_listaForm(BillingWindows &windows, QWidget *parent = nullptr);
     ~TSzamla_listaForm() override;
 
@@ -91,7 +92,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -6,16 +6,16 @@
 
 namespace tovrin {
 
-ListPrintJob BuildListPrint(const BrowseController &browse, const ListPrintSpec &spec)
+ListPrintJob BuildListPrint(const BrowseController &browse, const ListPrintDef &printDef)
 {
-    ListReportBuilder b(spec.title);
-    b.subtitle(spec.subtitle);
-    b.filter(spec.filter);
-    b.company(spec.company ? browse.data().GetTulajdonosAdatsor().valueOr(QString()) : spec.companyText);
+    ListReportBuilder b(printDef.title);
+    b.subtitle(printDef.subtitle);
+    b.filter(printDef.filter);
+    b.company(printDef.company ? browse.data().GetTulajdonosAdatsor().valueOr(QString()) : printDef.companyText);
 
     QList<FieldDef> fields;
     const BrowseTableModel *model = browse.model();
-    for (const ListPrintColumn &c : spec.columns) {
+    for (const ListPrintColumn &c : printDef.columns) {
         b.column(ListColumn(c.caption, c.field, c.format));
         FieldType type = FieldType::Text;
         for (const QSqlRecord &row : model->rows()) {
@@ -30,14 +30,14 @@ ListPrintJob BuildListPrint(const BrowseController &browse, const ListPrintSpec 
     auto table = std::make_shared<MemoryTable>(fields);
     for (const QSqlRecord &row : model->rows()) {
         QVariantList values;
-        for (const ListPrintColumn &c : spec.columns)
+        for (const ListPrintColumn &c : printDef.columns)
             values << model->value(row, c.field);
         table->appendRow(values);
     }
     ListPrintJob job;
     job.report = std::make_shared<ReportDefinition>(b.build());
     job.source = table;
-    job.slot = spec.slot;
+    job.slot = printDef.slot;
     return job;
 }
 

@@ -16,7 +16,7 @@ struct ListPrintColumn {
     QString format = {};   // numbers: display format; empty = plain
 };
 
-struct ListPrintSpec {
+struct ListPrintDef {
     QString title;
     QString subtitle;
     QString filter;
@@ -28,6 +28,6 @@ struct ListPrintSpec {
     int slot = 0;
 };
 
-ListPrintJob BuildListPrint(const BrowseController &browse, const ListPrintSpec &spec);
+ListPrintJob BuildListPrint(const BrowseController &browse, const ListPrintDef &printDef);
 
 } // namespace tovrin

@@ -75,13 +75,13 @@ Tafakulcs_torzsForm::Tafakulcs_torzsForm(TDMData &data, MasterDataHooks &hooks, 
 
 void Tafakulcs_torzsForm::print()
 {
-    ListPrintSpec spec;
-    spec.title = QStringLiteral("ÁFA törzs");
-    spec.subtitle = QStringLiteral("/ a lista ABC sorrendben készült /");
-    spec.company = true;
-    spec.columns = {{QStringLiteral("ÁFA kulcs %"), QStringLiteral("afa_kulcs")}, {QStringLiteral("Leírás"), QStringLiteral("afa_neve")}};
-    spec.slot = 3;
-    ListPrintJob job = BuildListPrint(*controller(), spec);
+    ListPrintDef printDef;
+    printDef.title = QStringLiteral("ÁFA törzs");
+    printDef.subtitle = QStringLiteral("/ a lista ABC sorrendben készült /");
+    printDef.company = true;
+    printDef.columns = {{QStringLiteral("ÁFA kulcs %"), QStringLiteral("afa_kulcs")}, {QStringLiteral("Leírás"), QStringLiteral("afa_neve")}};
+    printDef.slot = 3;
+    ListPrintJob job = BuildListPrint(*controller(), printDef);
     printJob(job);
 }
 

@@ -737,12 +737,12 @@ QPair<QCheckBox *, QDateEdit *> TBrowserForm::addDateFilter(const QString &capti
     return {check, date};
 }
 
-void TBrowserForm::printWholeList(const ListPrintSpec &spec)
+void TBrowserForm::printWholeList(const ListPrintDef &printDef)
 {
     if (m_controller->editing() && !doPost())
         return;
     reportStatus(m_controller->setLimitOff(true));
-    ListPrintJob job = BuildListPrint(*m_controller, spec);
+    ListPrintJob job = BuildListPrint(*m_controller, printDef);
     printJob(job);
     reportStatus(m_controller->setLimitOff(false));
 }

@@ -181,7 +181,7 @@ protected:
                                                   std::function<void(const QDate &)> onDate);
     // Prints the whole filtered list: the record limit is switched off for the print and
     // on again afterwards.
-    void printWholeList(const ListPrintSpec &spec);
+    void printWholeList(const ListPrintDef &printDef);
     // The message of a function whose window a later part of the program brings.
     void notYetAvailable(const QString &caption);
 

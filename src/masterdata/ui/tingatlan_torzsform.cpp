@@ -134,12 +134,12 @@ void Tingatlan_torzsForm::pickKomfort()
 void Tingatlan_torzsForm::print()
 {
     IngatlanBrowse *p = properties();
-    ListPrintSpec spec;
-    spec.title = QStringLiteral("Ingatlan törzs");
-    spec.subtitle = QStringLiteral("/ az ingatlan törzs lista választott kulcs sorrendben készült /");
-    spec.filter = p->printFilterText();
-    spec.companyText = QStringLiteral("xxxxxxxxxxxxxxxxxx");
-    spec.columns = {{QStringLiteral("Utca"), QStringLiteral("utca")},
+    ListPrintDef printDef;
+    printDef.title = QStringLiteral("Ingatlan törzs");
+    printDef.subtitle = QStringLiteral("/ az ingatlan törzs lista választott kulcs sorrendben készült /");
+    printDef.filter = p->printFilterText();
+    printDef.companyText = QStringLiteral("xxxxxxxxxxxxxxxxxx");
+    printDef.columns = {{QStringLiteral("Utca"), QStringLiteral("utca")},
                     {QStringLiteral("Házszám"), QStringLiteral("hazszam")},
                     {QStringLiteral("Lépcsőház"), QStringLiteral("lepcsohaz")},
                     {QStringLiteral("Emelet"), QStringLiteral("emelet")},
@@ -148,8 +148,8 @@ void Tingatlan_torzsForm::print()
                     {QStringLiteral("Alapterület"), QStringLiteral("negyzetmeter"), QStringLiteral("# ##0.00")},
                     {QStringLiteral("Komfort"), QStringLiteral("komfort_nev")},
                     {QStringLiteral("Szoba"), QStringLiteral("szoba_teljes")}};
-    spec.slot = 4;
-    printWholeList(spec);
+    printDef.slot = 4;
+    printWholeList(printDef);
 }
 
 } // namespace tovrin

@@ -54,18 +54,18 @@ void TMunkatarsForm::stateChangedExtras()
 
 void TMunkatarsForm::print()
 {
-    ListPrintSpec spec;
-    spec.title = QStringLiteral("Munkatárs");
-    spec.subtitle = QStringLiteral("/ a lista munkatársnév alfabetikus sorrendjében készült /");
-    spec.company = true;
-    spec.columns = {{QStringLiteral("Név"), QStringLiteral("munkat_nev")},
+    ListPrintDef printDef;
+    printDef.title = QStringLiteral("Munkatárs");
+    printDef.subtitle = QStringLiteral("/ a lista munkatársnév alfabetikus sorrendjében készült /");
+    printDef.company = true;
+    printDef.columns = {{QStringLiteral("Név"), QStringLiteral("munkat_nev")},
                     {QStringLiteral("Felhasználói név"), QStringLiteral("munkat_userid")},
                     {QStringLiteral("Irányítószám"), QStringLiteral("munkat_iszam")},
                     {QStringLiteral("Település"), QStringLiteral("munkat_telepules")},
                     {QStringLiteral("Cím"), QStringLiteral("munkat_cim")},
                     {QStringLiteral("Telefon"), QStringLiteral("munkat_telefon")}};
-    spec.slot = 7;
-    ListPrintJob job = BuildListPrint(*controller(), spec);
+    printDef.slot = 7;
+    ListPrintJob job = BuildListPrint(*controller(), printDef);
     printJob(job);
 }
 

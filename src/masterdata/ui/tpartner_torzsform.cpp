@@ -166,12 +166,12 @@ void Tpartner_torzsForm::pickBank()
 void Tpartner_torzsForm::print()
 {
     PartnerBrowse *p = partners();
-    ListPrintSpec spec;
-    spec.title = QStringLiteral("Partner törzs");
-    spec.subtitle = QStringLiteral("/ az partner törzs lista választott kulcs sorrendben készült /");
-    spec.filter = p->printFilterText();
-    spec.companyText = QStringLiteral("xxxxxxxxxxxxxxxxxx");
-    spec.columns = {{QStringLiteral("Név"), QStringLiteral("f_nev")},
+    ListPrintDef printDef;
+    printDef.title = QStringLiteral("Partner törzs");
+    printDef.subtitle = QStringLiteral("/ az partner törzs lista választott kulcs sorrendben készült /");
+    printDef.filter = p->printFilterText();
+    printDef.companyText = QStringLiteral("xxxxxxxxxxxxxxxxxx");
+    printDef.columns = {{QStringLiteral("Név"), QStringLiteral("f_nev")},
                     {QStringLiteral("Település"), QStringLiteral("f_telepules")},
                     {QStringLiteral("Cím"), QStringLiteral("f_cim")},
                     {QStringLiteral("Irányítószám"), QStringLiteral("f_irsz")},
@@ -181,8 +181,8 @@ void Tpartner_torzsForm::print()
                     {QStringLiteral("Cégj. száma"), QStringLiteral("f_cegjegyzek")},
                     {QStringLiteral("Számlaszáma"), QStringLiteral("f_szamlasz")},
                     {QStringLiteral("Adóazonosító"), QStringLiteral("f_azon")}};
-    spec.slot = 8;
-    printWholeList(spec);
+    printDef.slot = 8;
+    printWholeList(printDef);
 }
 
 void Tpartner_torzsForm::showCard(bool openYearOnly)

@@ -1,7 +1,7 @@
 #include "masterdata/ui/tszerzodes_torzsform.h"
 #include "core/ui/messages.h"
 #include "db/tdmdata.h"
-#include "masterdata/gyakorisag.h"
+#include "core/gyakorisag.h"
 #include "masterdata/szerzodesbrowse.h"
 #include "masterdata/szerzodestetelbrowse.h"
 #include "masterdata/ui/pagecontrol.h"
@@ -103,7 +103,7 @@ void Tszerzodes_torzsForm::buildFilters()
     ComboBox_Idoszak->setObjectName(QStringLiteral("ComboBox_Idoszak"));
     ComboBox_Idoszak->addItem(QStringLiteral("Mind"), -1);
     for (const Gyakorisag &g : Gyakorisagok())
-        ComboBox_Idoszak->addItem(g.caption, g.value);
+        ComboBox_Idoszak->addItem(g.szoveg, g.kod);
     addFilterWidget(new QLabel(QStringLiteral("Időszak:"), Panel_Szures), ComboBox_Idoszak);
     connect(ComboBox_Idoszak, &QComboBox::activated, this, [this, c](int i) {
         c->gyakorisag = ComboBox_Idoszak->itemData(i).toInt();
@@ -250,7 +250,7 @@ void Tszerzodes_torzsForm::buildHeaderPage(QWidget *page)
     gyak->setObjectName(QStringLiteral("DBComboBox_gyakorisag"));
     QList<QPair<QString, QVariant>> freq;
     for (const Gyakorisag &f : Gyakorisagok())
-        freq << qMakePair(f.caption, QVariant(f.value));
+        freq << qMakePair(f.szoveg, QVariant(f.kod));
     binder().bind(gyak, QStringLiteral("gyakorisag"), freq);
     placeField(g, 8, 2, QStringLiteral("Időszak:"), gyak);
     addTextField(g, 9, 0, QStringLiteral("Bérelt m²:"), QStringLiteral("berelt_negyzetmeter"), 0, FieldKind::Float)->setMaximumWidth(90);

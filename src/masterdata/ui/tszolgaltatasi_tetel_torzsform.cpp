@@ -74,17 +74,17 @@ void Tszolgaltatasi_tetel_torzsForm::pickAfa()
 void Tszolgaltatasi_tetel_torzsForm::print()
 {
     // The rows of the current page, as loaded.
-    ListPrintSpec spec;
-    spec.title = QStringLiteral("Szolgáltatási tétel");
-    spec.subtitle = QStringLiteral("/ a Szolgáltatási tétel lista választott sorrendben készült /");
-    spec.columns = {{QStringLiteral("Név"), QStringLiteral("nev")},
+    ListPrintDef printDef;
+    printDef.title = QStringLiteral("Szolgáltatási tétel");
+    printDef.subtitle = QStringLiteral("/ a Szolgáltatási tétel lista választott sorrendben készült /");
+    printDef.columns = {{QStringLiteral("Név"), QStringLiteral("nev")},
                     {QStringLiteral("Besorolási szám"), QStringLiteral("besorszam")},
                     {QStringLiteral("ÁFA"), QStringLiteral("afa_kulcs_szoveg")},
                     {QStringLiteral("Mennyiségi e."), QStringLiteral("mee")},
                     {QStringLiteral("Besorolási szám"), QStringLiteral("besorszam")},
                     {QStringLiteral("Tétel típus"), QStringLiteral("tipus_szoveg")}};
-    spec.slot = 12;
-    ListPrintJob job = BuildListPrint(*controller(), spec);
+    printDef.slot = 12;
+    ListPrintJob job = BuildListPrint(*controller(), printDef);
     printJob(job);
 }
 

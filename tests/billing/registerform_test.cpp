@@ -1,0 +1,303 @@
+#include "billing/invoicing.h"
+#include "billing/ui/pagedlist.h"
+#include "billing/ui/tbizonylatokform.h"
+#include "billing/ui/tszamla_keresesform.h"
+#include "billing/ui/tszamla_listaform.h"
+#include "billing/ui/tszamlazasform.h"
+#include "windows_fixture.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+QStringList column(QSqlQueryModel *model, const QString &field)
+{
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->record(r).value(field).toString();
+    return out;
+}
+
+} // namespace
+
+class RegisterWindowTest : public BillingWindowsTest {
+protected:
+    // Works the data sheet: the given changes, then "Indulhat a számlázás".
+    void fillSheet(std::function<void(TSzamlazasForm *)> change)
+    {
+        onModal<TSzamlazasForm>([change](TSzamlazasForm *sheet) {
+            if (change)
+                change(sheet);
+            sheet->Button_Indul->click();
+        });
+    }
+};
+
+TEST_F(RegisterWindowTest, TabsFollowTheSecondDocumentKind)
+{
+    const int a = contract(QStringLiteral("Anna"));
+    item(a, rent, 1, 1000);
+    ContractSpec sp;
+    sp.nev = QStringLiteral("Bori");
+    sp.masodbiz = QStringLiteral("I");
+    const int b = contract(sp);
+    item(b, rent, 1, 1000);
+    generateThisMonth();
+    InvoicingParams p;
+    p.kelte = QDate::currentDate();
+    ASSERT_TRUE(InvoicingService(db()).invoice({docOf(b)}, p).ok());
+
+    TSzamla_listaForm *w = windows->szamlaLista();
+    w->prepareShow();
+    ASSERT_EQ(w->Tabs->count(), 2);
+    EXPECT_EQ(w->Tabs->tabText(0), QStringLiteral("Előszámlák"));
+    EXPECT_EQ(w->Tabs->tabText(1), QStringLiteral("Számlák"));
+    EXPECT_FALSE(w->Label_sorrend->isHidden());
+    EXPECT_EQ(w->DateEdit1->date(), QDate(session.openYear, 1, 1));
+    EXPECT_EQ(w->DateEdit2->date(), QDate(session.openYear, 12, 31));
+    EXPECT_EQ(column(w->list()->model(), QStringLiteral("szamla_partnernev")), QStringList{QStringLiteral("Anna")});
+    EXPECT_TRUE(w->Szamlazas->isEnabled());
+    EXPECT_TRUE(w->Modositas->isEnabled());
+    EXPECT_TRUE(w->Torles->isEnabled());
+    EXPECT_FALSE(w->Sztorno->isEnabled());
+    w->setTab(RegisterTab::Szamlak);
+    EXPECT_TRUE(w->Label_sorrend->isHidden());
+    EXPECT_TRUE(column(w->list()->model(), QStringLiteral("szamla_partnernev")).isEmpty());
+    EXPECT_FALSE(w->Szamlazas->isEnabled());
+    EXPECT_FALSE(w->Torles->isEnabled());
+    EXPECT_TRUE(w->Sztorno->isEnabled());
+
+    // With the kind named, a third tab lists it; the next showing has exactly these tabs.
+    session.config.MasodBiz = QStringLiteral("Díjbekérő");
+    w->prepareShow();
+    ASSERT_EQ(w->Tabs->count(), 3);
+    EXPECT_EQ(w->Tabs->tabText(2), QStringLiteral("Díjbekérő"));
+    EXPECT_EQ(w->tab(), RegisterTab::Eloszamlak);
+    w->setTab(RegisterTab::MasodBiz);
+    EXPECT_EQ(column(w->list()->model(), QStringLiteral("szamla_partnernev")), QStringList{QStringLiteral("Bori")});
+    EXPECT_EQ(column(w->list()->model(), QStringLiteral("magyarazat")), QStringList{QStringLiteral("Hiteles számla")});
+    session.config.MasodBiz.clear();
+    w->prepareShow();
+    EXPECT_EQ(w->Tabs->count(), 2);
+}
+
+TEST_F(RegisterWindowTest, InvoicingRunWithItsDates)
+{
+    QList<int> cs;
+    for (const char *n : {"Anna", "Bori", "Cili"}) {
+        ContractSpec sp;
+        sp.nev = QString::fromUtf8(n);
+        sp.fizetesihatarnap = 8;
+        sp.masodbiz = cs.size() == 2 ? QStringLiteral("I") : QStringLiteral("N");
+        const int c = contract(sp);
+        item(c, rent, 1, 1000);
+        cs << c;
+    }
+    generateThisMonth();
+    const QDate today = QDate::currentDate();
+    const QDate periodEnd = QDate(today.year(), today.month(), 1).addMonths(1).addDays(-1);
+    const QDate kelte = today.day() > 1 ? today.addDays(-1) : today.addDays(1);
+
+    TSzamla_listaForm *w = windows->szamlaLista();
+    w->prepareShow();
+    ASSERT_EQ(w->list()->model()->rowCount(), 3);
+    fillSheet([&](TSzamlazasForm *sheet) {
+        EXPECT_TRUE(sheet->CheckBox_group->isChecked());
+        EXPECT_TRUE(sheet->CheckBox_Print->isChecked());
+        EXPECT_EQ(sheet->DateEdit_teljdat->date(), QDate(today.year(), today.month(), 15));
+        EXPECT_TRUE(sheet->DateEdit_teljdat->isEnabled());
+        sheet->DateEdit_kelte->setDate(kelte);
+        sheet->RadioButton_Teljdat2->setChecked(true);
+        EXPECT_FALSE(sheet->DateEdit_teljdat->isEnabled());
+        sheet->RadioButton_Fizhat2->setChecked(true);
+        sheet->Memo_Megjegyzes->setPlainText(QStringLiteral("Köszönjük."));
+    });
+    w->invoiceRun();
+
+    EXPECT_EQ(questions.value(0).caption, QStringLiteral("Számlázás"));
+    EXPECT_EQ(questions.value(0).text, QStringLiteral("Indulhat a számla létrehozás?"));
+    // Printing is not part of this build yet: said once, then the run goes on.
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("nyomtatás")));
+    EXPECT_EQ(messages[1].caption, QStringLiteral("Tovrin 2006"));
+    EXPECT_EQ(messages[1].text, QStringLiteral("Számlázási folyamat végetért."));
+    const QString due = kelte.addDays(8).toString(Qt::ISODate);
+    EXPECT_EQ(rows(QStringLiteral("select szamla_partnernev, masodbiz, szamla_bizonylatszam, szamla_datum, szamla_teljdatum,"
+                                  " szamla_fizhatdatum, szamla_megjegyzes from szamla order by szamla_partnernev")),
+              (QStringList{QStringLiteral("Anna|N|00000001|%1|%2|%3|Köszönjük.")
+                               .arg(kelte.toString(Qt::ISODate), periodEnd.toString(Qt::ISODate), due),
+                           QStringLiteral("Bori|N|00000002|%1|%2|%3|Köszönjük.")
+                               .arg(kelte.toString(Qt::ISODate), periodEnd.toString(Qt::ISODate), due),
+                           QStringLiteral("Cili|I|00000001|%1|%2|%3|Köszönjük.")
+                               .arg(kelte.toString(Qt::ISODate), periodEnd.toString(Qt::ISODate), due)}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from tetel where tetel_bizonylatszam is null")), QStringLiteral("0"));
+    EXPECT_EQ(w->list()->model()->rowCount(), 0);
+    EXPECT_FALSE(w->Leallitas->isVisible());
+    EXPECT_TRUE(w->Szamlazas->isEnabled());
+
+    // The invoices are on their tabs; the search finds them with their open amount.
+    w->setTab(RegisterTab::Szamlak);
+    EXPECT_EQ(column(w->list()->model(), QStringLiteral("szamla_bizonylatszam")),
+              (QStringList{QStringLiteral("00000001"), QStringLiteral("00000002")}));
+    w->Edit_szamlaszam->setText(QStringLiteral("00000002"));
+    w->refresh(true);
+    EXPECT_EQ(column(w->list()->model(), QStringLiteral("szamla_partnernev")), QStringList{QStringLiteral("Bori")});
+    w->clearFilters();
+    EXPECT_TRUE(w->Edit_szamlaszam->text().isEmpty());
+    EXPECT_EQ(w->list()->model()->rowCount(), 2);
+}
+
+TEST_F(RegisterWindowTest, SingleRowRunAndStop)
+{
+    QList<int> cs;
+    for (int i = 0; i < 4; ++i) {
+        const int c = contract(QStringLiteral("Partner %1").arg(i));
+        item(c, rent, 1, 1000);
+        cs << c;
+    }
+    generateThisMonth();
+    TSzamla_listaForm *w = windows->szamlaLista();
+    w->prepareShow();
+
+    // Leaving the sheet without starting does nothing.
+    onModal<TSzamlazasForm>([](TSzamlazasForm *sheet) { sheet->Button_Kilepes->click(); });
+    w->invoiceRun();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where szamla_bizonylatszam is not null")), QStringLiteral("0"));
+    EXPECT_TRUE(w->Szamlazas->isEnabled());
+
+    // Without group invoicing only the current row, and no closing message.
+    w->setCurrentKod(docOf(cs[2]));
+    fillSheet([](TSzamlazasForm *sheet) {
+        sheet->CheckBox_group->setChecked(false);
+        sheet->CheckBox_Print->setChecked(false);
+    });
+    w->invoiceRun();
+    EXPECT_EQ(rows(QStringLiteral("select szamla_partnernev from szamla where szamla_bizonylatszam is not null")),
+              QStringList{QStringLiteral("Partner 2")});
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(u'\n').toStdString();
+
+    // A stop request ends the run after the documents in progress; no closing message.
+    w->setBatchSize(1);
+    w->onProgress = [w](int done, int) {
+        EXPECT_TRUE(w->Leallitas->isVisible());
+        if (done == 1)
+            w->reject();   // Esc
+    };
+    fillSheet([](TSzamlazasForm *sheet) { sheet->CheckBox_Print->setChecked(false); });
+    w->invoiceRun();
+    w->onProgress = nullptr;
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where szamla_bizonylatszam is not null")), QStringLiteral("2"));
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(u'\n').toStdString();
+    EXPECT_FALSE(w->running());
+    EXPECT_EQ(w->list()->model()->rowCount(), 2);
+}
+
+TEST_F(RegisterWindowTest, DeletingAPreInvoiceFromTheRegister)
+{
+    const int a = contract(QStringLiteral("Anna"));
+    item(a, rent, 1, 1000);
+    const int b = contract(QStringLiteral("Bori"));
+    item(b, rent, 1, 1000);
+    generateThisMonth();
+    TSzamla_listaForm *w = windows->szamlaLista();
+    w->prepareShow();
+    w->setCurrentKod(docOf(a));
+    answer = false;
+    w->deletePreInvoice();
+    EXPECT_EQ(questions.last().caption, QStringLiteral("Tovrin 2006 dialog"));
+    EXPECT_EQ(questions.last().text, QStringLiteral("Törölhető a kijelölt tétel?"));
+    EXPECT_EQ(w->list()->model()->rowCount(), 2);
+    answer = true;
+    w->deletePreInvoice();
+    EXPECT_EQ(column(w->list()->model(), QStringLiteral("szamla_partnernev")), QStringList{QStringLiteral("Bori")});
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from idoszak where szerzodeskod = %1").arg(a)), QStringLiteral("0"));
+}
+
+TEST_F(RegisterWindowTest, SearchReturnsTheChosenOpenInvoice)
+{
+    QList<int> cs;
+    for (const char *n : {"Kovács Anna", "Kovács Béla", "Nagy Csilla"}) {
+        const int c = contract(QString::fromUtf8(n));
+        item(c, rent, 1, 1000);
+        cs << c;
+    }
+    generateThisMonth();
+    InvoicingParams p;
+    p.kelte = QDate::currentDate();
+    ASSERT_TRUE(InvoicingService(db()).invoice({docOf(cs[0]), docOf(cs[1])}, p).ok());
+    exec(QStringLiteral("update szamla set szamla_fizetve = szamla_brutto where kod = %1").arg(docOf(cs[0])));
+
+    TSzamla_keresesForm *w = windows->szamlaKereses();
+    w->prepareShow();
+    EXPECT_EQ(w->DateEdit1->date(), QDate(session.openYear, 1, 1));
+    EXPECT_EQ(column(w->list()->model(), QStringLiteral("szamla_partnernev")), QStringList{QStringLiteral("Kovács Béla")});
+    w->Edit_partner->setText(QStringLiteral("nagy"));
+    w->refresh(true);
+    EXPECT_EQ(w->list()->model()->rowCount(), 0);
+    w->clearFilters();
+    EXPECT_EQ(w->DateEdit1->date(), QDate(1950, 1, 1));
+    EXPECT_EQ(w->DateEdit2->date(), QDate::currentDate());
+    EXPECT_TRUE(w->Edit_partner->text().isEmpty());
+    ASSERT_EQ(w->list()->model()->rowCount(), 1);
+    w->DBGridMAIN->setCurrentIndex(w->list()->model()->index(0, 0));
+
+    onModal<TSzamla_keresesForm>([](TSzamla_keresesForm *form) { form->choose(); });
+    const QString chosen = windows->searchInvoice(nullptr);
+    EXPECT_EQ(chosen, QStringLiteral("00000002"));
+    onModal<TSzamla_keresesForm>([](TSzamla_keresesForm *form) { form->Kilepes->trigger(); });
+    EXPECT_TRUE(windows->searchInvoice(nullptr).isEmpty());
+}
+
+TEST_F(RegisterWindowTest, ContractDocumentsWindow)
+{
+    const int c = contract();
+    item(c, rent, 1, 1000);
+    item(c, water, 2, 50);
+    generateThisMonth();
+    const int pre = docOf(c);
+    exec(QStringLiteral("update idoszak set ev = ev - 1 where szerzodeskod = %1").arg(c));
+    generateThisMonth();
+    const int second = docOf(c);
+    InvoicingParams p;
+    p.kelte = QDate::currentDate();
+    ASSERT_TRUE(InvoicingService(db()).invoice({second}, p).ok());
+
+    TBizonylatokForm *w = windows->bizonylatok();
+    w->prepare(c, QStringLiteral("Budapest, Váci utca 1."), QStringLiteral("Teszt Elek - 1051 Budapest, Nádor utca 1."));
+    EXPECT_EQ(w->Label_ingatlan->text(), QStringLiteral("Budapest, Váci utca 1."));
+    EXPECT_EQ(w->DateEdit1->date(), QDate(QDate::currentDate().year(), 1, 1));
+    ASSERT_EQ(w->documents()->rowCount(), 2);
+    w->setCurrentKod(pre);
+    EXPECT_EQ(column(w->lines(), QStringLiteral("tetel_nev")), (QStringList{QStringLiteral("Lakbér"), QStringLiteral("Vízdíj")}));
+    EXPECT_EQ(column(w->lines(), QStringLiteral("brutto")), (QStringList{QStringLiteral("1270"), QStringLiteral("105")}));
+
+    w->setCurrentKod(second);
+    w->deletePreInvoice();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Ennek a bizonylatnak VAN bizonylatszáma, tehát NEM előszámla !\r\n"
+                                                   "Csak előszámla törölhető!"));
+    w->maintain();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Ennek a bizonylatnak VAN bizonylatszáma, tehát NEM előszámla !\r\n"
+                                                   "Csak előszámla szerkeszthető!"));
+    EXPECT_TRUE(questions.isEmpty());
+    w->setCurrentKod(pre);
+    w->deletePreInvoice();
+    EXPECT_EQ(column(w->documents(), QStringLiteral("kod")), QStringList{QString::number(second)});
+
+    // A date change reopens the list.
+    w->DateEdit1->setDate(QDate::currentDate().addDays(1));
+    EXPECT_EQ(w->documents()->rowCount(), 0);
+}

@@ -1,0 +1,140 @@
+// Pictures of the billing windows on the demo data, walking one billing month as a clerk does:
+//   TOVRIN_SCREENSHOT_DIR=/tmp/shots tovrin_billing_tests --gtest_also_run_disabled_tests --gtest_filter='*BillingScreenshots*'
+#include "billing/invoicing.h"
+#include "billing/ui/billingwindows.h"
+#include "billing/ui/pagedlist.h"
+#include "billing/ui/tbizonylatokform.h"
+#include "billing/ui/teloszamlaeditform.h"
+#include "billing/ui/teloszamlaform.h"
+#include "billing/ui/tszamla_keresesform.h"
+#include "billing/ui/tszamla_listaform.h"
+#include "billing/ui/tszamlazasform.h"
+#include "core/session.h"
+#include "db/demo/demodata.h"
+#include "db/tdmdata.h"
+#include "db_fixture.h"
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <iostream>
+
+namespace tovrin::test {
+namespace {
+
+class BillingScreenshots : public DbTest {
+protected:
+    void save(QWidget *w, const QString &name)
+    {
+        QApplication::processEvents();
+        w->grab().save(m_dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    QString m_dir = qEnvironmentVariable("TOVRIN_SCREENSHOT_DIR", QStringLiteral("/tmp/tovrin-shots"));
+};
+
+TEST_F(BillingScreenshots, DISABLED_OneBillingMonth)
+{
+    QDir().mkpath(m_dir);
+    DemoOptions opt;
+    opt.contracts = 120;
+    ASSERT_TRUE(DemoDataGenerator().generate(db(), opt).ok());
+    Session session;
+    session.userId = QStringLiteral("clerk");
+    session.openYear = QDate::currentDate().year();
+    session.dataRecLimit = 50;
+    session.config.MasodBiz = QStringLiteral("Díjbekérő");
+    TDMData data(session);
+    ASSERT_TRUE(data.StartData(settings()));
+    BillingHooks hooks;
+    hooks.ask = [](QWidget *, const QString &caption, const QString &text) {
+        std::cout << "? " << caption.toStdString() << ": " << text.toStdString() << std::endl;
+        return true;
+    };
+    hooks.tell = [](QWidget *, const QString &caption, const QString &text) {
+        std::cout << "! " << caption.toStdString() << ": " << text.toStdString() << std::endl;
+    };
+    BillingWindows windows(data, nullptr, hooks);
+
+    TEloszamlaForm *e = windows.eloszamla();
+    e->prepareShow();
+    e->resize(1400, 860);
+    e->show();
+    save(e, QStringLiteral("01_eloszamla_lista"));
+    e->Eloszamla_Keszites();
+    save(e, QStringLiteral("02_eloszamla_kesz"));
+
+    // Correct the first pre-invoice of the list.
+    int kod = 0;
+    for (const ContractData &c : e->contracts()->contracts())
+        if (c.biz.allapot == 1) {
+            kod = c.biz.kod;
+            break;
+        }
+    ASSERT_GT(kod, 0);
+    e->hide();
+    TEloszamlaEditForm *edit = windows.eloszamlaEdit();
+    ASSERT_TRUE(edit->open(kod).ok());
+    edit->show();
+    edit->DBCtrlGrid->item(0, TEloszamlaEditForm::kColMennyiseg)->setText(QStringLiteral("1,5"));
+    ASSERT_TRUE(edit->postItem());
+    save(edit, QStringLiteral("03_karbantartas"));
+    ASSERT_TRUE(edit->post());
+    edit->hide();
+
+    TSzamla_listaForm *reg = windows.szamlaLista();
+    reg->prepareShow();
+    reg->resize(1400, 860);
+    reg->show();
+    save(reg, QStringLiteral("04_bizonylatok_eloszamlak"));
+
+    TSzamlazasForm *sheet = windows.szamlazas();
+    sheet->prepare();
+    sheet->show();
+    save(sheet, QStringLiteral("05_adatlap"));
+    sheet->hide();
+
+    reg->list()->setLimitOff(true);
+    reg->refresh(true);
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        if (auto *d = qobject_cast<TSzamlazasForm *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            d->RadioButton_Teljdat2->setChecked(true);
+            d->RadioButton_Fizhat2->setChecked(true);
+            d->Button_Indul->click();
+        }
+    });
+    timer->start();
+    reg->invoiceRun();
+    reg->setTab(RegisterTab::Szamlak);
+    save(reg, QStringLiteral("06_bizonylatok_szamlak"));
+    reg->setTab(RegisterTab::MasodBiz);
+    save(reg, QStringLiteral("07_bizonylatok_dijbekero"));
+    reg->hide();
+
+    TSzamla_keresesForm *search = windows.szamlaKereses();
+    search->prepareShow();
+    search->show();
+    save(search, QStringLiteral("08_kereses"));
+    search->hide();
+
+    QSqlQuery q(db());
+    q.exec(QStringLiteral("select szamla_szerzodeskod, get_ingatlan_adatsor(szamla_ingatlankod, false), szamla_partnernev"
+                          " from szamla where kod = %1").arg(kod));
+    ASSERT_TRUE(q.next());
+    TBizonylatokForm *docs = windows.bizonylatok();
+    docs->prepare(q.value(0).toInt(), q.value(1).toString(), q.value(2).toString());
+    docs->show();
+    save(docs, QStringLiteral("09_szerzodes_bizonylatai"));
+}
+
+} // namespace
+} // namespace tovrin::test
