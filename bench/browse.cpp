@@ -10,6 +10,7 @@
 // the same page, "browser" the whole operation as the window runs it. "page" includes the
 // probes that count the matches of prefix filters (up to a threshold) before the page.
 // The exit status is 3 when any operation took 100 ms of database time or more.
+#include "common/benchserver.h"
 #include "core/session.h"
 #include "db/connection.h"
 #include "db/demo/demodata.h"
@@ -32,45 +33,13 @@
 #include <vector>
 
 using namespace tovrin;
+using tovrin::bench::admin;
+using tovrin::bench::settingsFor;
 
 namespace {
 
 const QString kDatabase = QStringLiteral("tovrin_bench_browse");
 constexpr int kContracts = 105300;   // 95 % of them get a partner of their own: ~100 000 partners
-
-DbSettings settingsFor(const QString &database)
-{
-    const auto env = [](const char *name, const char *fallback) {
-        const QByteArray v = qgetenv(name);
-        return v.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(v);
-    };
-    DbSettings s;
-    s.host = env("TOVRIN_TEST_PGHOST", "127.0.0.1");
-    s.port = env("TOVRIN_TEST_PGPORT", "5432").toInt();
-    s.user = env("TOVRIN_TEST_PGUSER", "postgres");
-    s.database = database;
-    return s;
-}
-
-// One statement on the maintenance database (the database name is this program's own).
-bool admin(const QString &sql)
-{
-    const QString conn = uniqueConnectionName(QStringLiteral("bench_admin"));
-    bool ok = false;
-    {
-        auto db = openConnection(settingsFor(QStringLiteral("postgres")), conn);
-        if (db.ok()) {
-            QSqlQuery q(db.value());
-            ok = q.exec(sql);
-            if (!ok)
-                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        } else {
-            std::fprintf(stderr, "%s\n", qPrintable(db.error()));
-        }
-    }
-    closeConnection(conn);
-    return ok;
-}
 
 bool databaseExists()
 {

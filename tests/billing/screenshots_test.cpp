@@ -2,6 +2,7 @@
 //   TOVRIN_SCREENSHOT_DIR=/tmp/shots tovrin_billing_tests --gtest_also_run_disabled_tests --gtest_filter='*BillingScreenshots*'
 #include "billing/invoicing.h"
 #include "billing/ui/billingwindows.h"
+#include "billing/ui/contractlistmodel.h"
 #include "billing/ui/pagedlist.h"
 #include "billing/ui/tbizonylatokform.h"
 #include "billing/ui/teloszamlaeditform.h"

@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPainter>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,13 +43,49 @@ void HookNotAvailable(const BillingHooks &hooks, QWidget *parent, const QString 
              QStringLiteral("A(z) \"%1\" funkció ebben a változatban még nem érhető el.").arg(what));
 }
 
+namespace {
+// Dates as the grids show them, amounts grouped with a decimal comma and right-aligned.
+class BillingGridDelegate : public HungarianGridDelegate {
+public:
+    using HungarianGridDelegate::HungarianGridDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        if (value.metaType().id() == QMetaType::Double)
+            return FlexAmountText(value.toDouble());
+        return HungarianGridDelegate::displayText(value, locale);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        HungarianGridDelegate::initStyleOption(option, index);
+        if (index.data().metaType().id() == QMetaType::Double)
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+} // namespace
+
+void AddLayoutMenu(QToolBar *bar, const QList<QAction *> &actions)
+{
+    auto *menu = new QMenu(bar);
+    menu->addActions(actions);
+    auto *button = new QToolButton(bar);
+    button->setText(QStringLiteral("Oszlopok"));
+    button->setToolTip(QStringLiteral("Táblázat oszlopai"));
+    button->setIcon(bar->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    button->setToolButtonStyle(bar->toolButtonStyle());
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setMenu(menu);
+    bar->addWidget(button);
+}
+
 void SetupGrid(QTableView *grid)
 {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setAlternatingRowColors(true);
-    grid->setItemDelegate(new HungarianGridDelegate(grid));
+    grid->setItemDelegate(new BillingGridDelegate(grid));
     grid->verticalHeader()->setDefaultSectionSize(19);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionsMovable(true);
@@ -190,6 +229,15 @@ QString AmountText(double value, int decimals)
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return GroupThousands(text) + frac;
+}
+
+QString FlexAmountText(double value)
+{
+    const double r = RoundAmount(4, value);
+    int decimals = 0;
+    while (decimals < 4 && RoundAmount(decimals, r) != r)
+        ++decimals;
+    return AmountText(r, decimals);
 }
 
 QString NumberEditText(double value)

@@ -27,7 +27,11 @@ void HookError(const BillingHooks &hooks, QWidget *parent, const QString &text);
 // A function whose window is not part of this build yet.
 void HookNotAvailable(const BillingHooks &hooks, QWidget *parent, const QString &what);
 
-// Whole-row selection, no editing, Hungarian dates, movable columns, a clickable header.
+// The grid actions of the column layout under one tool bar button ("Oszlopok").
+void AddLayoutMenu(QToolBar *bar, const QList<QAction *> &actions);
+
+// Whole-row selection, no editing, Hungarian dates and amounts, movable columns, a
+// clickable header.
 void SetupGrid(QTableView *grid);
 // Keeps a grid's column order, widths and visibility across reloads of its model (a query
 // model rebuilds its columns on every load); firstLoad runs when the columns first appear.
@@ -59,6 +63,8 @@ private:
 
 // Amount text of the windows' labels ("12 345", with decimals "12 345,50").
 QString AmountText(double value, int decimals = 0);
+// An amount with as many decimals as it has (up to four): "1 501,5", "405,405", "1 270".
+QString FlexAmountText(double value);
 // A number as typed and shown in the edits: decimal comma, no grouping, no trailing zeros
 // ("1501,5", "-3000").
 QString NumberEditText(double value);

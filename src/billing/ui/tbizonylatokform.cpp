@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,6 +33,7 @@ QDateEdit *dateEdit(QWidget *parent)
     auto *d = new QDateEdit(parent);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    d->setMinimumWidth(115);
     return d;
 }
 
@@ -94,16 +94,7 @@ void TBizonylatokForm::buildUi()
     for (QAction *a : {EloszamlaTorles, Karbantartas, BizonylatMegjelenites, Frissit})
         bar->addAction(a);
     bar->addSeparator();
-    // The four layout actions under one button.
-    auto *layoutMenu = new QMenu(this);
-    layoutMenu->addActions({OszlopKarbantartas, OszlopMentes, TetelOszlopKarbantartas, TetelOszlopMentes});
-    auto *layoutButton = new QToolButton(bar);
-    layoutButton->setText(QStringLiteral("Oszlopok"));
-    layoutButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    layoutButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    layoutButton->setPopupMode(QToolButton::InstantPopup);
-    layoutButton->setMenu(layoutMenu);
-    bar->addWidget(layoutButton);
+    AddLayoutMenu(bar, {OszlopKarbantartas, OszlopMentes, TetelOszlopKarbantartas, TetelOszlopMentes});
     bar->addSeparator();
     bar->addAction(Kilepes);
 

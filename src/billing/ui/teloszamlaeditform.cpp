@@ -37,14 +37,7 @@ QLabel *totalLabel(QWidget *parent)
 }
 
 // Unrounded amounts keep their decimals on the screen.
-QString flexAmount(double v)
-{
-    const double r = RoundAmount(4, v);
-    int decimals = 0;
-    while (decimals < 4 && RoundAmount(decimals, r) != r)
-        ++decimals;
-    return AmountText(r, decimals);
-}
+QString flexAmount(double v) { return FlexAmountText(v); }
 
 // The line grid; a toolbar click does not take the focus, so the cell being typed in is
 // committed (or dropped) here before a line is stored (or cancelled).
@@ -128,8 +121,7 @@ void TEloszamlaEditForm::buildUi()
     auto readOnly = [head] {
         auto *e = new QLineEdit(head);
         e->setReadOnly(true);
-        SetTag(e, -1);
-        e->setStyleSheet(QStringLiteral("background: #f0f0f0;"));
+        e->setFocusPolicy(Qt::ClickFocus);
         return e;
     };
     Edit_nev = edit(60);

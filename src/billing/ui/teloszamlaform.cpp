@@ -98,11 +98,11 @@ void TEloszamlaForm::buildUi()
     bar->addSeparator();
     OszlopKarbantartas = action(QStringLiteral("Táblázat oszlopainak karbantartása"), QStyle::SP_FileDialogDetailedView);
     OszlopMentes = action(QStringLiteral("Táblázat oszlopbeállításainak mentése"), QStyle::SP_DialogApplyButton);
+    bar->removeAction(OszlopKarbantartas);
+    bar->removeAction(OszlopMentes);
+    AddLayoutMenu(bar, {OszlopKarbantartas, OszlopMentes});
     bar->addSeparator();
     Kilepes = action(QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
-    for (QAction *a : {OszlopKarbantartas, OszlopMentes})
-        if (QWidget *w = bar->widgetForAction(a))
-            w->setMaximumWidth(150);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     root->addWidget(split, 1);
@@ -164,7 +164,7 @@ void TEloszamlaForm::buildUi()
     Gauge = new QProgressBar(side);
     Gauge->setRange(1, 1);
     Gauge->setValue(1);
-    Gauge->setFormat(QStringLiteral("%v / %m"));
+    Gauge->setTextVisible(false);
     sideLayout->addWidget(Gauge);
     split->addWidget(side);
 
@@ -442,6 +442,8 @@ void TEloszamlaForm::Eloszamla_Keszites()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     Gauge->setRange(1, qMax(1, onlyOne ? 1 : m_model->rowCount()));
     Gauge->setValue(1);
+    Gauge->setFormat(QString());
+    Gauge->setTextVisible(true);
     Label_eredmeny->setText(QStringLiteral("Előszámla készítés folyamatban..."));
     EventPump pump;
     pump(true);
@@ -451,6 +453,7 @@ void TEloszamlaForm::Eloszamla_Keszites()
     control.progress = [this, &pump](int done, int total) {
         Gauge->setMaximum(qMax(1, total));
         Gauge->setValue(qBound(1, done, qMax(1, total)));
+        Gauge->setFormat(QStringLiteral("%1 / %2").arg(done).arg(total));
         if (onProgress)
             onProgress(done, total);
         pump();
@@ -476,6 +479,7 @@ void TEloszamlaForm::Eloszamla_Keszites()
     if (!onlyOne && m_model->rowCount() > 0)
         DBGridMAIN->setCurrentIndex(m_model->index(0, 0));
     Gauge->setValue(Gauge->minimum());
+    Gauge->setTextVisible(false);
     Label_eredmeny->setText(summaryText(m_summary));
 
     HookTell(hooks, this, ApplicationTitle(), QStringLiteral("Előszámla készítési folyamat vége."));

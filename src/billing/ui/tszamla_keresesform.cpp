@@ -31,6 +31,7 @@ QDateEdit *dateEdit(QWidget *parent)
     auto *d = new QDateEdit(parent);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    d->setMinimumWidth(115);
     return d;
 }
 } // namespace
@@ -70,10 +71,10 @@ void TSzamla_keresesForm::buildUi()
     Frissit = action(QStringLiteral("Frissit"), QStyle::SP_BrowserReload, QKeySequence(Qt::Key_F12));
     OszlopKarbantartas = action(QStringLiteral("Táblázat oszlopainak karbantartása"), QStyle::SP_FileDialogDetailedView);
     OszlopMentes = action(QStringLiteral("Táblázat oszlopbeállításainak mentése"), QStyle::SP_DialogSaveButton);
+    bar->removeAction(OszlopKarbantartas);
+    bar->removeAction(OszlopMentes);
+    AddLayoutMenu(bar, {OszlopKarbantartas, OszlopMentes});
     Kilepes = action(QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
-    for (QAction *a : {OszlopKarbantartas, OszlopMentes})
-        if (QWidget *w = bar->widgetForAction(a))
-            w->setMaximumWidth(150);
 
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("Számla kelte:"), this));

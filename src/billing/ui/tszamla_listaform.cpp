@@ -40,6 +40,7 @@ QDateEdit *dateEdit(QWidget *parent)
     auto *d = new QDateEdit(parent);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    d->setMinimumWidth(115);
     return d;
 }
 
@@ -89,11 +90,11 @@ void TSzamla_listaForm::buildUi()
     Frissit = action(QStringLiteral("Frissit"), QStyle::SP_BrowserReload, QKeySequence(Qt::Key_F12));
     OszlopKarbantartas = action(QStringLiteral("Táblázat oszlopainak karbantartása"), QStyle::SP_FileDialogDetailedView);
     OszlopMentes = action(QStringLiteral("Táblázat oszlopbeállításainak mentése"), QStyle::SP_DialogApplyButton);
+    bar->removeAction(OszlopKarbantartas);
+    bar->removeAction(OszlopMentes);
+    AddLayoutMenu(bar, {OszlopKarbantartas, OszlopMentes});
     bar->addSeparator();
     Kilepes = action(QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
-    for (QAction *a : {OszlopKarbantartas, OszlopMentes})
-        if (QWidget *w = bar->widgetForAction(a))
-            w->setMaximumWidth(150);
     Leallitas->setVisible(false);
 
     Tabs = new QTabBar(this);

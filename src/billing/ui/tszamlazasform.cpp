@@ -20,6 +20,7 @@ QDateEdit *dateEdit(QWidget *parent)
     auto *d = new QDateEdit(parent);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    d->setMinimumWidth(115);
     return d;
 }
 } // namespace

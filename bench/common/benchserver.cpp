@@ -1,0 +1,42 @@
+#include "benchserver.h"
+#include "db/connection.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace tovrin::bench {
+
+DbSettings settingsFor(const QString &database)
+{
+    const auto env = [](const char *name, const char *fallback) {
+        const QByteArray v = qgetenv(name);
+        return v.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(v);
+    };
+    DbSettings s;
+    s.host = env("TOVRIN_TEST_PGHOST", "127.0.0.1");
+    s.port = env("TOVRIN_TEST_PGPORT", "5432").toInt();
+    s.user = env("TOVRIN_TEST_PGUSER", "postgres");
+    s.database = database;
+    return s;
+}
+
+bool admin(const QString &sql)
+{
+    const QString conn = uniqueConnectionName(QStringLiteral("bench_admin"));
+    bool ok = false;
+    {
+        auto db = openConnection(settingsFor(QStringLiteral("postgres")), conn);
+        if (!db.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(db.error()));
+        } else {
+            QSqlQuery q(db.value());
+            ok = q.exec(sql);
+            if (!ok)
+                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        }
+    }
+    closeConnection(conn);
+    return ok;
+}
+
+} // namespace tovrin::bench
