@@ -42,11 +42,13 @@ embedded_database() {
   if [ "$fresh" = 1 ]; then
     local dbpass adminpass
     dbpass=$(random_secret)
+    # Hungarian collation (ICU), so lists sort as the clerks read them (Á after A, É after E).
     step "creating the role KeskUser and the database Kesk_Data"
     pg_run psql -X -q -h "$PG_DIR" -p "$port" -U postgres -d postgres -v ON_ERROR_STOP=1 \
       -v pw="$dbpass" >/dev/null <<'SQL' || die "could not create the role and database"
 CREATE ROLE "KeskUser" LOGIN PASSWORD :'pw';
-CREATE DATABASE "Kesk_Data" OWNER "KeskUser" ENCODING 'UTF8' TEMPLATE template0;
+CREATE DATABASE "Kesk_Data" OWNER "KeskUser" ENCODING 'UTF8' TEMPLATE template0
+  LOCALE_PROVIDER icu ICU_LOCALE 'hu-HU' LOCALE 'C.UTF-8';
 SQL
     umask 077
     printf '127.0.0.1:%s:Kesk_Data:KeskUser:%s\n' "$port" "$dbpass" > "$PGPASS_FILE"

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -300,4 +301,48 @@ TEST_F(RegisterWindowTest, ContractDocumentsWindow)
     // A date change reopens the list.
     w->DateEdit1->setDate(QDate::currentDate().addDays(1));
     EXPECT_EQ(w->documents()->rowCount(), 0);
+}
+
+TEST_F(RegisterWindowTest, PagingAndTheRecordLimit)
+{
+    for (int i = 0; i < 5; ++i) {
+        const int c = contract(QStringLiteral("Partner %1").arg(i));
+        item(c, rent, 1, 1000);
+    }
+    generateThisMonth();
+    session.dataRecLimit = 2;
+    TSzamla_listaForm *w = windows->szamlaLista();
+    w->prepareShow();
+    PagingBar *bar = w->Paging;
+    EXPECT_EQ(w->list()->model()->rowCount(), 2);
+    EXPECT_EQ(bar->Label_limit->text(), QStringLiteral("max. 2 tétel!"));
+    EXPECT_FALSE(bar->SpeedButton_Of_Prior->isEnabled());
+    EXPECT_TRUE(bar->SpeedButton_Of_Last->isEnabled());
+    bar->SpeedButton_Of_Last->click();
+    EXPECT_EQ(bar->Label_Of_No->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->list()->model()->rowCount(), 1);
+    EXPECT_FALSE(bar->SpeedButton_Of_Next->isEnabled());
+    bar->SpeedButton_Of_Prior->click();
+    EXPECT_EQ(bar->Label_Of_No->text(), QStringLiteral("2"));
+
+    // Group invoicing covers the loaded page only.
+    onModal<TSzamlazasForm>([](TSzamlazasForm *sheet) {
+        sheet->CheckBox_Print->setChecked(false);
+        sheet->Button_Indul->click();
+    });
+    w->invoiceRun();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where szamla_bizonylatszam is not null")), QStringLiteral("2"));
+
+    // Switching the limit off asks first; No keeps it.
+    answer = false;
+    bar->limitClicked();
+    EXPECT_EQ(questions.last().caption, QStringLiteral("Limit felügyelés"));
+    EXPECT_EQ(w->list()->model()->rowCount(), 2);
+    answer = true;
+    bar->limitClicked();
+    EXPECT_EQ(bar->Label_limit->text(), QStringLiteral("limit kikapcsolva."));
+    EXPECT_EQ(w->list()->model()->rowCount(), 3);
+    // The next showing has the limit on again.
+    w->prepareShow();
+    EXPECT_EQ(bar->Label_limit->text(), QStringLiteral("max. 2 tétel!"));
 }

@@ -114,6 +114,8 @@ void TSzamla_keresesForm::buildUi()
             m_layout->load();
     });
     connect(m_list, &PagedList::loaded, this, [this] {
+        // Diagnostic copy only, at every load (the paging buttons included).
+        SaveSqlCopy(QStringLiteral("Szamla_keresesForm_SzamlaZQuery.sql"), statementCopy(m_list->lastStatement()));
         ApplyColumns(DBGridMAIN, searchColumns(), false);
         const int col = ModelColumn(m_list->model(), m_order);
         if (col >= 0)
@@ -182,7 +184,6 @@ void TSzamla_keresesForm::refresh(bool resetPage)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Status st = m_list->load();
     QApplication::restoreOverrideCursor();
-    SaveSqlCopy(QStringLiteral("Szamla_keresesForm_SzamlaZQuery.sql"), statementCopy(m_list->lastStatement()));
     if (!st) {
         HookError(m_windows.hooks(), this, st.error());
         return;
