@@ -169,6 +169,7 @@ public:
     Generator(QSqlDatabase db, const DemoOptions &opt) : m_db(std::move(db)), m_opt(opt), m_rnd(opt.seed) {}
 
     Result<DemoCounts> run();
+    Status nameCompany();
 
 private:
     Status readFixedRows();
@@ -903,6 +904,8 @@ Result<DemoCounts> Generator::run()
         st = insertContracts();
     if (st)
         st = insertItems();
+    if (st)
+        st = nameCompany();
     if (st && !m_db.commit())
         st = Status::failure(m_db.lastError().text());
     if (!st) {
@@ -913,6 +916,24 @@ Result<DemoCounts> Generator::run()
 }
 
 } // namespace
+
+// The landlord of the demo: the company row every database starts with gets a name, so
+// lists and documents do not print the placeholder.
+Status Generator::nameCompany()
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("update vallalat set va_nev = ?, va_varos = ?, va_cim = ?, va_vallcim = ?, va_adosz = ?,"
+                             " va_osztaly = ? where kod = 3 and va_nev = 'Vállalat neve'"));
+    q.addBindValue(QStringLiteral("Tovrin Ingatlankezelő Kft."));
+    q.addBindValue(QStringLiteral("Budapest"));
+    q.addBindValue(QStringLiteral("1052 Budapest, Váci utca 12."));
+    q.addBindValue(QStringLiteral("1052 Budapest, Váci utca 12."));
+    q.addBindValue(QStringLiteral("12345676-2-41"));
+    q.addBindValue(QStringLiteral("Bérleményüzemeltetés"));
+    if (!q.exec())
+        return Status::failure(q.lastError().text());
+    return Status::success();
+}
 
 Result<DemoCounts> DemoDataGenerator::generate(QSqlDatabase db, const DemoOptions &opt)
 {
