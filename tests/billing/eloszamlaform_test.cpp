@@ -4,6 +4,7 @@
 #include "billing/ui/teloszamlaform.h"
 #include "windows_fixture.h"
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -290,4 +291,49 @@ TEST_F(BillingWindowsTest, EditWindowRecomputesTheHeader)
     p.kelte = QDate::currentDate();
     ASSERT_TRUE(InvoicingService(db()).invoice({d}, p).ok());
     EXPECT_FALSE(e->open(d).ok());
+}
+
+TEST_F(BillingWindowsTest, LeavingAnEditedLineStoresIt)
+{
+    const int c = contract();
+    item(c, rent, 1, 1000);
+    item(c, water, 1, 100);
+    generateThisMonth();
+    const int d = docOf(c);
+    TEloszamlaEditForm *e = windows->eloszamlaEdit();
+    ASSERT_TRUE(e->open(d).ok());
+    e->show();
+    QApplication::processEvents();
+
+    // Typed into the cell editor, then the cursor goes to the next line.
+    e->DBCtrlGrid->setCurrentCell(0, TEloszamlaEditForm::kColMennyiseg);
+    if (!e->DBCtrlGrid->indexWidget(e->DBCtrlGrid->currentIndex()))
+        e->DBCtrlGrid->editItem(e->DBCtrlGrid->currentItem());
+    auto *editor = qobject_cast<QLineEdit *>(e->DBCtrlGrid->indexWidget(e->DBCtrlGrid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("2"));
+    e->DBCtrlGrid->setCurrentCell(1, TEloszamlaEditForm::kColMennyiseg);
+    QApplication::processEvents();
+    EXPECT_EQ(e->itemState(), TEloszamlaEditForm::ItemState::Browse);
+    EXPECT_EQ(scalar(QStringLiteral("select tetel_osszeg from tetel where tetel_szamla_kod = %1 and tetel_szolgtetel = %2")
+                         .arg(d)
+                         .arg(rent)),
+              QStringLiteral("2000"));
+    EXPECT_TRUE(e->headerEditing());
+    EXPECT_DOUBLE_EQ(e->header().osszeg, 2100);
+
+    // The navigator's store takes the value still being typed.
+    e->DBCtrlGrid->setCurrentCell(1, TEloszamlaEditForm::kColEgysegar);
+    if (!e->DBCtrlGrid->indexWidget(e->DBCtrlGrid->currentIndex()))
+        e->DBCtrlGrid->editItem(e->DBCtrlGrid->currentItem());
+    editor = qobject_cast<QLineEdit *>(e->DBCtrlGrid->indexWidget(e->DBCtrlGrid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("150"));
+    ASSERT_TRUE(e->postItem());
+    EXPECT_EQ(scalar(QStringLiteral("select tetel_osszeg from tetel where tetel_szamla_kod = %1 and tetel_szolgtetel = %2")
+                         .arg(d)
+                         .arg(water)),
+              QStringLiteral("150"));
+    ASSERT_TRUE(e->post());
+    e->hide();
 }

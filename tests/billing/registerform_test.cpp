@@ -337,7 +337,8 @@ TEST_F(RegisterWindowTest, PagingAndTheRecordLimit)
     answer = false;
     bar->limitClicked();
     EXPECT_EQ(questions.last().caption, QStringLiteral("Limit felügyelés"));
-    EXPECT_EQ(w->list()->model()->rowCount(), 2);
+    EXPECT_EQ(bar->Label_Of_No->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->list()->model()->rowCount(), 1);
     answer = true;
     bar->limitClicked();
     EXPECT_EQ(bar->Label_limit->text(), QStringLiteral("limit kikapcsolva."));

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -487,6 +488,13 @@ void TEloszamlaEditForm::itemCellChanged(int row, int column)
         break;
     }
     updateActions();
+    // A value committed while the cursor was already leaving the line: the line is left, so
+    // it is stored, once the grid has finished its own work.
+    if (row != DBCtrlGrid->currentRow())
+        QTimer::singleShot(0, this, [this, row] {
+            if (m_itemState != ItemState::Browse && m_itemRow == row && DBCtrlGrid->currentRow() != row)
+                currentItemChanged(DBCtrlGrid->currentRow(), row);
+        });
 }
 
 void TEloszamlaEditForm::currentItemChanged(int row, int previousRow)
