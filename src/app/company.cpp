@@ -1,4 +1,5 @@
 #include "app/company.h"
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -115,11 +116,12 @@ Result<int> StoreCompany(QSqlDatabase db, const QSqlRecord &record)
         const QString name = record.fieldName(i);
         if (name == QLatin1String("kod"))
             continue;
-        columns << name;
+        // Quoted as identifiers: the names come from the table's record, and quoting keeps
+        // them names whatever they hold.
+        columns << db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
         values << record.value(i);
     }
     QSqlQuery q(db);
-    // Column names come from the table's own record, never from input.
     if (inserting) {
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)

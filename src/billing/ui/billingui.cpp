@@ -1,4 +1,6 @@
 #include "billing/ui/billingui.h"
+#include <QAction>
+#include <QBoxLayout>
 #include "core/numbers.h"
 #include "core/ui/griddelegate.h"
 #include "core/ui/messages.h"
@@ -268,6 +270,28 @@ bool ParseNumber(const QString &text, double &value)
         return false;
     value = v;
     return true;
+}
+
+QToolBar *AddWindowToolBar(QWidget *window, QBoxLayout *layout)
+{
+    auto *bar = new QToolBar(window);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(24, 24));
+    layout->addWidget(bar);
+    return bar;
+}
+
+QAction *AddWindowAction(QWidget *window, QToolBar *bar, const QString &text, QStyle::StandardPixmap icon,
+                         const QKeySequence &key)
+{
+    auto *a = new QAction(window->style()->standardIcon(icon), text, window);
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window->addAction(a);
+    if (bar)
+        bar->addAction(a);
+    return a;
 }
 
 } // namespace tovrin

@@ -6,6 +6,8 @@
 #include "core/result.h"
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QKeySequence>
+#include <QStyle>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -13,6 +15,7 @@
 
 class QAbstractItemModel;
 class QAction;
+class QBoxLayout;
 class QListWidget;
 class QTableView;
 class QToolBar;
@@ -26,6 +29,12 @@ void HookTell(const BillingHooks &hooks, QWidget *parent, const QString &caption
 void HookError(const BillingHooks &hooks, QWidget *parent, const QString &text);
 // A function whose window is not part of this build yet.
 void HookNotAvailable(const BillingHooks &hooks, QWidget *parent, const QString &what);
+
+// The tool bar a billing window starts with (text under the icons), added to layout.
+QToolBar *AddWindowToolBar(QWidget *window, QBoxLayout *layout);
+// An action of the window: a shortcut within the window and, when bar is given, a button.
+QAction *AddWindowAction(QWidget *window, QToolBar *bar, const QString &text, QStyle::StandardPixmap icon,
+                         const QKeySequence &key = {});
 
 // The grid actions of the column layout under one tool bar button ("Oszlopok").
 void AddLayoutMenu(QToolBar *bar, const QList<QAction *> &actions);

@@ -70,17 +70,9 @@ void TBizonylatokForm::buildUi()
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
-    auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->setIconSize(QSize(24, 24));
-    root->addWidget(bar);
-    auto action = [this](const QString &text, QStyle::StandardPixmap icon, const QKeySequence &key = {}) {
-        auto *a = new QAction(style()->standardIcon(icon), text, this);
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        return a;
+    auto *bar = AddWindowToolBar(this, root);
+    auto action = [this, bar](const QString &text, QStyle::StandardPixmap icon, const QKeySequence &key = {}) {
+        return AddWindowAction(this, nullptr, text, icon, key);
     };
     EloszamlaTorles = action(QStringLiteral("Előszámla törlés"), QStyle::SP_TrashIcon);
     Karbantartas = action(QStringLiteral("Karbantartás"), QStyle::SP_FileDialogContentsView);

@@ -53,18 +53,9 @@ void TSzamla_keresesForm::buildUi()
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
-    auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->setIconSize(QSize(24, 24));
-    root->addWidget(bar);
+    auto *bar = AddWindowToolBar(this, root);
     auto action = [this, bar](const QString &text, QStyle::StandardPixmap icon, const QKeySequence &key = {}) {
-        auto *a = new QAction(style()->standardIcon(icon), text, this);
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        bar->addAction(a);
-        return a;
+        return AddWindowAction(this, bar, text, icon, key);
     };
     Kivalasztas = action(QStringLiteral("Kiválasztás"), QStyle::SP_DialogApplyButton);
     BizonylatMegjelenites = action(QStringLiteral("Bizonylat megjelenítés"), QStyle::SP_FileIcon);
