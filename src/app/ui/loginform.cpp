@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include "app/ui/headedform.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,16 +25,7 @@ TLoginForm::TLoginForm(TFormPropMan &main) : QDialog(&main), m_main(main)
     setObjectName(QStringLiteral("LoginForm"));
     setWindowTitle(QStringLiteral("Bejelentkezés"));
     setModal(true);
-    auto *head = new QLabel(QStringLiteral("Bejelentkezés"), this);
-    head->setObjectName(QStringLiteral("PanelFej"));
-    head->setAlignment(Qt::AlignCenter);
-    head->setMinimumHeight(44);
-
-    auto *body = new QFrame(this);
-    body->setObjectName(QStringLiteral("Panel_hatter1"));
-    auto *form = new QFormLayout(body);
-    form->setContentsMargins(18, 14, 18, 8);
-    form->setVerticalSpacing(10);
+    const auto [head, body, form] = MakeHeadedForm(this, QStringLiteral("Bejelentkezés"), 10);
     m_user = new QComboBox(body);
     m_user->setObjectName(QStringLiteral("EditUserId"));
     m_user->setEditable(true);

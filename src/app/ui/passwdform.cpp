@@ -9,6 +9,7 @@
 #include "db/tdmdata.h"
 #include <QFormLayout>
 #include <QKeyEvent>
+#include "app/ui/headedform.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,15 +22,7 @@ TPasswdForm::TPasswdForm(TFormPropMan &main) : QDialog(&main), m_main(main)
     setObjectName(QStringLiteral("PasswdForm"));
     setWindowTitle(QStringLiteral("Jelszó módosítás"));
     setModal(true);
-    auto *head = new QLabel(QStringLiteral("Jelszó módosítás"), this);
-    head->setObjectName(QStringLiteral("PanelFej"));
-    head->setAlignment(Qt::AlignCenter);
-    head->setMinimumHeight(44);
-    auto *body = new QFrame(this);
-    body->setObjectName(QStringLiteral("Panel_hatter1"));
-    auto *form = new QFormLayout(body);
-    form->setContentsMargins(18, 14, 18, 8);
-    form->setVerticalSpacing(8);
+    const auto [head, body, form] = MakeHeadedForm(this, QStringLiteral("Jelszó módosítás"), 8);
     m_id = new QLineEdit(body);
     m_id->setReadOnly(true);
     m_id->setFocusPolicy(Qt::NoFocus);

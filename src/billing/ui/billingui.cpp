@@ -1,4 +1,5 @@
 #include "billing/ui/billingui.h"
+#include "reports/ui/gridlayout.h"
 #include <QAction>
 #include <QBoxLayout>
 #include "core/numbers.h"
@@ -292,6 +293,24 @@ QAction *AddWindowAction(QWidget *window, QToolBar *bar, const QString &text, QS
     if (bar)
         bar->addAction(a);
     return a;
+}
+
+void ConnectLayoutActions(QWidget *window, const BillingHooks &hooks, QAction *edit, QAction *save,
+                          std::function<GridLayoutController *()> layout)
+{
+    const BillingHooks *h = &hooks;
+    QObject::connect(edit, &QAction::triggered, window, [=] {
+        if (GridLayoutController *c = layout())
+            c->edit();
+        else
+            HookNotAvailable(*h, window, edit->text());
+    });
+    QObject::connect(save, &QAction::triggered, window, [=] {
+        if (GridLayoutController *c = layout())
+            c->save();
+        else
+            HookNotAvailable(*h, window, save->text());
+    });
 }
 
 } // namespace tovrin

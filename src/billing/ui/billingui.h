@@ -15,6 +15,7 @@
 
 class QAbstractItemModel;
 class QAction;
+namespace tovrin { class GridLayoutController; }
 class QBoxLayout;
 class QListWidget;
 class QTableView;
@@ -35,6 +36,11 @@ QToolBar *AddWindowToolBar(QWidget *window, QBoxLayout *layout);
 // An action of the window: a shortcut within the window and, when bar is given, a button.
 QAction *AddWindowAction(QWidget *window, QToolBar *bar, const QString &text, QStyle::StandardPixmap icon,
                          const QKeySequence &key = {});
+
+// The two column-layout actions act on the window's layout controller once it exists
+// (layout() may still give none); until then they say the function is not available.
+void ConnectLayoutActions(QWidget *window, const BillingHooks &hooks, QAction *edit, QAction *save,
+                          std::function<GridLayoutController *()> layout);
 
 // The grid actions of the column layout under one tool bar button ("Oszlopok").
 void AddLayoutMenu(QToolBar *bar, const QList<QAction *> &actions);

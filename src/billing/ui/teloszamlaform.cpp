@@ -209,18 +209,7 @@ void TEloszamlaForm::buildUi()
     connect(Bizonylat, &QAction::triggered, this, &TEloszamlaForm::showDocument);
     connect(Szerzodes, &QAction::triggered, this, &TEloszamlaForm::showContract);
     connect(Nyomtatas, &QAction::triggered, this, &TEloszamlaForm::printList);
-    connect(OszlopKarbantartas, &QAction::triggered, this, [this] {
-        if (m_layout)
-            m_layout->edit();
-        else
-            HookNotAvailable(m_windows.hooks(), this, OszlopKarbantartas->text());
-    });
-    connect(OszlopMentes, &QAction::triggered, this, [this] {
-        if (m_layout)
-            m_layout->save();
-        else
-            HookNotAvailable(m_windows.hooks(), this, OszlopMentes->text());
-    });
+    ConnectLayoutActions(this, m_windows.hooks(), OszlopKarbantartas, OszlopMentes, [this] { return m_layout; });
     connect(Kilepes, &QAction::triggered, this, &QDialog::close);
     Leallitas->setEnabled(false);
 }

@@ -124,18 +124,7 @@ void TSzamla_keresesForm::buildUi()
     connect(Kivalasztas, &QAction::triggered, this, &TSzamla_keresesForm::choose);
     connect(BizonylatMegjelenites, &QAction::triggered, this, &TSzamla_keresesForm::viewDocument);
     connect(Frissit, &QAction::triggered, this, [this] { refresh(false); });
-    connect(OszlopKarbantartas, &QAction::triggered, this, [this] {
-        if (m_layout)
-            m_layout->edit();
-        else
-            HookNotAvailable(m_windows.hooks(), this, OszlopKarbantartas->text());
-    });
-    connect(OszlopMentes, &QAction::triggered, this, [this] {
-        if (m_layout)
-            m_layout->save();
-        else
-            HookNotAvailable(m_windows.hooks(), this, OszlopMentes->text());
-    });
+    ConnectLayoutActions(this, m_windows.hooks(), OszlopKarbantartas, OszlopMentes, [this] { return m_layout; });
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
 }
 

@@ -201,18 +201,7 @@ void TSzamla_listaForm::buildUi()
     connect(BizonylatNezet, &QAction::triggered, this, &TSzamla_listaForm::viewDocument);
     connect(Nyomtatas, &QAction::triggered, this, &TSzamla_listaForm::printList);
     connect(Frissit, &QAction::triggered, this, [this] { refresh(false); });
-    connect(OszlopKarbantartas, &QAction::triggered, this, [this] {
-        if (m_layout)
-            m_layout->edit();
-        else
-            HookNotAvailable(m_windows.hooks(), this, OszlopKarbantartas->text());
-    });
-    connect(OszlopMentes, &QAction::triggered, this, [this] {
-        if (m_layout)
-            m_layout->save();
-        else
-            HookNotAvailable(m_windows.hooks(), this, OszlopMentes->text());
-    });
+    ConnectLayoutActions(this, m_windows.hooks(), OszlopKarbantartas, OszlopMentes, [this] { return m_layout; });
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
 }
 
