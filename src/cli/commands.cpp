@@ -19,6 +19,10 @@ QList<CliCommand> allCommands()
          QStringLiteral("generate pre-invoices (--frequency CODE --period LABEL)"), runGenerate},
         {QStringLiteral("invoice"), QStringLiteral("előszámlák számlázása (--from DÁTUM --to DÁTUM)"),
          QStringLiteral("number the pre-invoices of a date range (--from DATE --to DATE)"), runInvoice},
+        {QStringLiteral("audit-export"), QStringLiteral("NAV ellenőrzési adatszolgáltatás XML (FÁJL --from D --to D | --numbers ELSŐ UTOLSÓ)"),
+         QStringLiteral("tax-authority audit XML (FILE --from D --to D | --numbers FIRST LAST)"), runAuditExport},
+        {QStringLiteral("nav-log"), QStringLiteral("NAV kommunikációs napló (--from D --to D, --status all|failed|done|pending, --format csv)"),
+         QStringLiteral("online-invoice communication log (--from D --to D, --status all|failed|done|pending, --format csv)"), runNavLog},
     };
 }
 

@@ -28,6 +28,8 @@ int runConfigShow(CliContext &ctx, const QStringList &args);
 int runDemo(CliContext &ctx, const QStringList &args);
 int runGenerate(CliContext &ctx, const QStringList &args);
 int runInvoice(CliContext &ctx, const QStringList &args);
+int runAuditExport(CliContext &ctx, const QStringList &args);
+int runNavLog(CliContext &ctx, const QStringList &args);
 
 // The demo's billing step: the current month generated and invoiced (cmd_generate.cpp).
 int demoBilling(CliContext &ctx);
