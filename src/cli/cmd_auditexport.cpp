@@ -16,6 +16,7 @@ int runAuditExport(CliContext &ctx, const QStringList &args)
     p.addOption({QStringLiteral("from"), QStringLiteral("számla kelte ettől / invoices dated from"), QStringLiteral("DATE")});
     p.addOption({QStringLiteral("to"), QStringLiteral("számla kelte eddig / invoices dated up to"), QStringLiteral("DATE")});
     p.addOption({QStringLiteral("numbers"), QStringLiteral("számlaszám-tartomány, utána az első és az utolsó szám / number range: first and last number follow")});
+    p.addOption({QStringLiteral("skip-faulty"), QStringLiteral("a hiányos számlák kihagyása (felsorolja őket) / leave out (and list) invoices with missing data")});
     p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("az XML fájl / the XML file"));
     p.process(args);
 
@@ -37,7 +38,10 @@ int runAuditExport(CliContext &ctx, const QStringList &args)
 
     if (!ctx.loadConfig() || !ctx.connect())
         return 1;
-    auto r = AuditExportService(ctx.data()).exportTo(s, file);
+    AuditExportControl control;
+    control.skipFaulty = p.isSet(QStringLiteral("skip-faulty"));
+    control.skipped = [&](const QString &message) { ctx.err() << message << Qt::endl << "(kihagyva / left out)" << Qt::endl; };
+    auto r = AuditExportService(ctx.data()).exportTo(s, file, control);
     if (!r)
         return ctx.fail(r.error());
     ctx.out() << kAuditDone << file << Qt::endl

@@ -432,17 +432,25 @@ Result<int> AuditExportService::exportTo(const AuditSelection &selection, const 
         lines << QStringLiteral("Vállalattörzs: ") + issuerFaults.join(QStringLiteral("; "));
     int faulty = 0;
     constexpr int kListed = 40;
+    QList<AuditInvoice> complete;
     for (const AuditInvoice &inv : invoices.value()) {
         const QStringList f = AuditInvoiceFaults(inv);
-        if (f.isEmpty())
+        if (f.isEmpty()) {
+            complete << inv;
             continue;
+        }
         if (++faulty <= kListed)
             lines << inv.bizonylatszam + QStringLiteral(": ") + f.join(QStringLiteral("; "));
     }
     if (faulty > kListed)
         lines << QStringLiteral("... és további %1 számla").arg(faulty - kListed);
-    if (!lines.isEmpty())
+    if (!issuerFaults.isEmpty() || (faulty > 0 && !control.skipFaulty))
         return Result<int>::failure(kAuditFaultsHeading + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    if (faulty > 0 && control.skipped)
+        control.skipped(kAuditFaultsHeading + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    if (complete.isEmpty())
+        return Result<int>::failure(kAuditNoInvoice);
+    invoices.value() = complete;
 
     QDate from = selection.from, to = selection.to;
     if (selection.mode == AuditSelection::Mode::Numbers) {

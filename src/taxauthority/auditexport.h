@@ -69,6 +69,10 @@ struct AuditExportControl {
     std::function<void(int position, int count)> progress;
     // Asked between invoices; true stops the export without a file.
     std::function<bool()> stopRequested;
+    // The clerk has seen the list of invoices the schema would refuse and exports the rest.
+    bool skipFaulty = false;
+    // With skipFaulty: the list of the invoices left out (the same message as the refusal).
+    std::function<void(const QString &message)> skipped;
 };
 
 // Where the diagnostic copy of the selection goes in the work folder.

@@ -167,3 +167,22 @@ TEST_F(AuditExportTest, MissingMandatoryDataListedBeforeWriting)
     EXPECT_FALSE(m.contains(QStringLiteral("00000401"))) << m.toStdString();
     EXPECT_EQ(readFile(path()), QByteArray("earlier"));
 }
+
+// Once the clerk has seen the list, the complete invoices can go without the faulty ones.
+TEST_F(AuditExportTest, FaultyInvoicesLeftOutOnRequest)
+{
+    const QDate d(2024, 3, 1);
+    invoice(QStringLiteral("00000501"), d, {ItemSpec{}});
+    invoice(QStringLiteral("00000502"), d, {});
+    AuditExportControl c;
+    c.skipFaulty = true;
+    QString listed;
+    c.skipped = [&](const QString &m) { listed = m; };
+    auto r = AuditExportService(*data).exportTo(dates(d, d), path(), c, d);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r.value(), 1);
+    EXPECT_TRUE(listed.contains(QStringLiteral("00000502: nincs tétele"))) << listed.toStdString();
+    const QByteArray xml = readFile(path());
+    EXPECT_EQ(SchemaErrors(xml), QString());
+    EXPECT_EQ(XPathDoc(xml).eval(QStringLiteral("count(//n:szamla)")), QStringLiteral("1"));
+}
