@@ -30,7 +30,7 @@ int runNavLog(CliContext &ctx, const QStringList &args)
     p.addOption({QStringLiteral("format"), QStringLiteral("csv: pontosvesszővel tagolt / semicolon-separated"), QStringLiteral("FORMAT")});
     p.process(args);
 
-    NavLogFilter f = NavLogFilter::defaults();
+    NavLogSelection f = NavLogSelection::defaults();
     if (p.isSet(QStringLiteral("from")))
         f.from = QDate::fromString(p.value(QStringLiteral("from")), Qt::ISODate);
     if (p.isSet(QStringLiteral("to")))

@@ -6,9 +6,9 @@
 
 namespace tovrin {
 
-NavLogFilter NavLogFilter::defaults(const QDate &today)
+NavLogSelection NavLogSelection::defaults(const QDate &today)
 {
-    NavLogFilter f;
+    NavLogSelection f;
     f.from = today.addDays(-3);
     f.to = today;
     return f;
@@ -35,7 +35,7 @@ QString NavDocumentColumn(NavDocument which)
     return {};
 }
 
-SqlConditions NavLogConditions(const NavLogFilter &f)
+SqlConditions NavLogConditions(const NavLogSelection &f)
 {
     SqlConditions c;
     // Whole days: from the first day's start up to (not including) the day after the last.
@@ -103,12 +103,12 @@ void NavLogBrowse::addConditions(SqlConditions &conditions) const
 void NavLogBrowse::clearFilters()
 {
     BrowseController::clearFilters();
-    filter = NavLogFilter::defaults();
+    filter = NavLogSelection::defaults();
 }
 
 bool NavLogBrowse::filterActive() const
 {
-    const NavLogFilter d = NavLogFilter::defaults();
+    const NavLogSelection d = NavLogSelection::defaults();
     return !filter.search.isEmpty() || filter.status != d.status || filter.includeHidden != d.includeHidden
            || filter.questionableOnly != d.questionableOnly || filter.from != d.from || filter.to != d.to;
 }
@@ -117,8 +117,9 @@ QVariant NavLogBrowse::computed(const QSqlRecord &record, const QString &field) 
 {
     if (field == QLatin1String("statusz"))
         return NavStatusText(record.value(QStringLiteral("invoice_status")).toString());
-    if (field == QLatin1String("kuldes")) {
-        const QDateTime t = record.value(QStringLiteral("send_timestamp")).toDateTime();
+    if (field == QLatin1String("kuldes") || field == QLatin1String("lekerdezes")) {
+        const QDateTime t = record.value(field == QLatin1String("kuldes") ? QStringLiteral("send_timestamp")
+                                                                          : QStringLiteral("query_timestamp")).toDateTime();
         return t.isValid() ? t.toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")) : QString();
     }
     return {};
@@ -175,7 +176,7 @@ Status HideNavTransaction(TDMData &data, int logId)
     return data.ExecSQL(QStringLiteral("update nav_invoices set deleted_trans = 1 where log_id = ?"), {logId});
 }
 
-Result<QList<QSqlRecord>> NavLogRows(TDMData &data, const NavLogFilter &filter, const QString &sortField, int sortDir)
+Result<QList<QSqlRecord>> NavLogRows(TDMData &data, const NavLogSelection &filter, const QString &sortField, int sortDir)
 {
     BrowseListState state;
     state.sortField = sortField;

@@ -11,7 +11,7 @@ namespace tovrin {
 
 enum class NavStatusFilter { Mind, Hibas, Rendben, Uton };
 
-struct NavLogFilter {
+struct NavLogSelection {
     QDate from, to;                  // sending time, whole days
     QString search;                  // found in the number, transaction id or error codes
     NavStatusFilter status = NavStatusFilter::Mind;
@@ -19,7 +19,7 @@ struct NavLogFilter {
     bool questionableOnly = false;   // csak "kérdéses" sorok: some error code present
 
     // Default: three days ago to today, everything.
-    static NavLogFilter defaults(const QDate &today = QDate::currentDate());
+    static NavLogSelection defaults(const QDate &today = QDate::currentDate());
 };
 
 // The displayed status of an invoice_status value: "HIBA", "RENDBEN", "KÜLDVE".
@@ -30,7 +30,7 @@ enum class NavDocument { Request, Receipt, StatusAnswer };
 QString NavDocumentColumn(NavDocument which);
 
 // The list's conditions for a filter, every value bound.
-SqlConditions NavLogConditions(const NavLogFilter &filter);
+SqlConditions NavLogConditions(const NavLogSelection &filter);
 
 // The list of the log window; the key of a row ("kod") is its log_id.
 class NavLogBrowse : public BrowseController {
@@ -39,7 +39,7 @@ public:
     explicit NavLogBrowse(TDMData &data, QObject *parent = nullptr);
     static BrowseDef Def();
 
-    NavLogFilter filter = NavLogFilter::defaults();
+    NavLogSelection filter = NavLogSelection::defaults();
 
     void clearFilters() override;
     bool filterActive() const override;
@@ -64,7 +64,7 @@ protected:
 
 // The whole filtered list as rows (the command line and the printed list), ordered by the
 // given column of the definition.
-Result<QList<QSqlRecord>> NavLogRows(TDMData &data, const NavLogFilter &filter, const QString &sortField,
+Result<QList<QSqlRecord>> NavLogRows(TDMData &data, const NavLogSelection &filter, const QString &sortField,
                                      int sortDir);
 
 // Hides one transaction. Only the hidden mark is written.

@@ -1,0 +1,60 @@
+// The tax-authority windows on the main menu and behind the main window's notices.
+#include "app/notices.h"
+#include "app/ui/formpropman.h"
+#include "app/wiring/programwindows.h"
+#include "billing/ui/billingwindows.h"
+#include "db/tdmdata.h"
+#include "masterdata/ui/masterdatawindows.h"
+#include "masterdata/ui/reportwiring.h"
+#include "reports/reportenvironment.h"
+#include "taxauthority/ui/tnav_adohatosagi_ellenorzesi_adatszolgaltatas_ablakform.h"
+#include "taxauthority/ui/tnav_invoicesform.h"
+
+namespace tovrin {
+
+namespace {
+
+// The notice's preset in the log window's own terms.
+NavLogSelection SelectionFor(const NavLogFilter &notice)
+{
+    NavLogSelection s;
+    s.from = notice.from.date();
+    s.to = notice.to.date();
+    s.search = notice.searchText;
+    s.questionableOnly = notice.onlyQuestionable;
+    s.status = notice.status == NavLogFilter::Status::Faulty ? NavStatusFilter::Hibas : NavStatusFilter::Mind;
+    s.includeHidden = notice.includeDeleted;
+    return s;
+}
+
+} // namespace
+
+void ConnectTaxAuthority(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared)
+{
+    TaxAuthorityHooks extra;
+    // Until the invoice print is part of the program, the invoice is shown among its
+    // contract's documents in the document register's view.
+    extra.showInvoice = [&mainWindow, &data](QWidget *parent, int szamlaKod) {
+        auto *billing = mainWindow.findChild<BillingWindows *>();
+        const auto szerzodes = data.GetSQLResult(QStringLiteral("select szamla_szerzodeskod from szamla where kod = ?"), {szamlaKod});
+        if (billing && szerzodes && szerzodes.value().toInt() != 0)
+            billing->showContractDocuments(parent, szerzodes.value().toInt(), QString(), QString());
+    };
+
+    auto *exportForm = new TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(data, extra, &mainWindow);
+    mainWindow.menuDispatch().set(QStringLiteral("NAVadhatsgiellenrzsiadatszolgltats1"), [exportForm] { exportForm->execForm(); });
+
+    // The browser keeps its hooks by reference: the master-data windows' hooks (the print
+    // panel and the grid layouts) live as long as the program; so does a set made here.
+    MasterDataHooks *hooks = shared.masterData ? &shared.masterData->hooks() : nullptr;
+    if (!hooks) {
+        static MasterDataHooks own;
+        UseReportPieces(own, ReportEnvironment{&session, &shared.reportSlots, data.ZConnection()}, shared.gridFile);
+        hooks = &own;
+    }
+    auto *logForm = new Tnav_invoicesForm(data, *hooks, extra, &mainWindow);
+    mainWindow.menuDispatch().set(QStringLiteral("NAVkommunikcisnapl1"), [logForm] { logForm->showDefault(); });
+    mainWindow.setNavLogOpener([logForm](const NavLogFilter &notice) { logForm->showWith(SelectionFor(notice)); });
+}
+
+} // namespace tovrin
