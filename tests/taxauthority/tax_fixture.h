@@ -3,6 +3,7 @@
 // record filled in, and invoices (with items) and log rows written straight into the tables.
 #include "core/session.h"
 #include "db/tdmdata.h"
+// insertRow comes with the billing fixtures.
 #include "../billing/billing_fixture.h"
 #include <QDate>
 #include <QSqlError>
