@@ -303,3 +303,24 @@ TEST_F(NavLogWindowTest, OpensWithAPreset)
     EXPECT_EQ(form->DateEdit1->date(), f.from);
     EXPECT_EQ(transactions(), QStringList{QStringLiteral("T-ABORT-1")});
 }
+
+// The command line reads the same rows without the window.
+TEST_F(NavLogWindowTest, RowsWithoutTheWindow)
+{
+    exec(QStringLiteral("update nav_invoices set deleted_trans = 1 where log_id = 3"));
+    const auto ids = [this](const NavLogSelection &f, int dir) {
+        auto rows = NavLogRows(*data, f, QStringLiteral("kuldes"), dir);
+        EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
+        QStringList out;
+        for (const QSqlRecord &r : rows.valueOr({}))
+            out << r.value(QStringLiteral("transaction_id")).toString();
+        return out;
+    };
+    NavLogSelection f = NavLogSelection::defaults();
+    EXPECT_EQ(ids(f, kSortDescending), (QStringList{QStringLiteral("T-DONE-1"), QStringLiteral("T-PEND-1"), QStringLiteral("T-ABORT-1")}));
+    f.includeHidden = false;
+    EXPECT_EQ(ids(f, kSortAscending), (QStringList{QStringLiteral("T-ABORT-1"), QStringLiteral("T-DONE-1")}));
+    f.search = QStringLiteral("00000033");
+    f.from = QDate::currentDate().addDays(-30);
+    EXPECT_EQ(ids(f, kSortAscending), QStringList{QStringLiteral("T-OLD-1")});
+}
