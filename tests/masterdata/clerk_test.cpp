@@ -5,7 +5,7 @@
 #include "masterdata/munkatarsbrowse.h"
 #include "masterdata/szerzodestetelbrowse.h"
 #include "masterdata/ui/masterdatawindows.h"
-#include "masterdata/ui/pagecontrol.h"
+#include "browse/ui/pagecontrol.h"
 #include "masterdata/ui/tingatlan_torzsform.h"
 #include "masterdata/ui/tmunkatarsform.h"
 #include "masterdata/ui/tpartner_torzsform.h"

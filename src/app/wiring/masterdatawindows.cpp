@@ -3,7 +3,7 @@
 #include "app/wiring/programwindows.h"
 #include "db/tdmdata.h"
 #include "masterdata/ui/masterdatawindows.h"
-#include "masterdata/ui/reportwiring.h"
+#include "browse/ui/reportwiring.h"
 #include "reports/reportenvironment.h"
 
 namespace tovrin {

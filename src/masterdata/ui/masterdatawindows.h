@@ -6,7 +6,7 @@
 //   MasterDataWindows windows(data, mainWindow);
 //   for (const auto &item : windows.menuHandlers())
 //       dispatch.set(item.first, item.second);
-#include "masterdata/ui/masterdatahooks.h"
+#include "browse/ui/masterdatahooks.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>

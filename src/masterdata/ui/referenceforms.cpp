@@ -1,6 +1,6 @@
 #include "masterdata/ui/referenceforms.h"
 #include "masterdata/referencedefs.h"
-#include "masterdata/ui/listprint.h"
+#include "browse/ui/listprint.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>

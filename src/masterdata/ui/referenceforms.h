@@ -1,6 +1,6 @@
 #pragma once
 // The seven reference-table windows: the plain browser pattern with their editor fields.
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 namespace tovrin {
 

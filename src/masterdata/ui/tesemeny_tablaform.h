@@ -1,7 +1,7 @@
 #pragma once
 // "Események": the events of one contract, with the event's document opened in the office
 // suite ("Dokumentum <F9>").
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 namespace tovrin {
 

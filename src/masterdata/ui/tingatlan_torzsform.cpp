@@ -2,7 +2,7 @@
 #include "db/tdmdata.h"
 #include "masterdata/ingatlanbrowse.h"
 #include "masterdata/ui/contractstripwidget.h"
-#include "masterdata/ui/listprint.h"
+#include "browse/ui/listprint.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>

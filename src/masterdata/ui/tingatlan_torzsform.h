@@ -1,7 +1,7 @@
 #pragma once
 // "Ingatlan törzs": the property browser with seven address filters, the comfort and
 // in-hand filters, the contracts strip, the street and comfort lookups and the list print.
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 class QCheckBox;
 class QDateEdit;

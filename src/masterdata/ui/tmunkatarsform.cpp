@@ -1,6 +1,6 @@
 #include "masterdata/ui/tmunkatarsform.h"
 #include "masterdata/munkatarsbrowse.h"
-#include "masterdata/ui/listprint.h"
+#include "browse/ui/listprint.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>

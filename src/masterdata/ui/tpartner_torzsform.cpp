@@ -3,8 +3,8 @@
 #include "masterdata/adoszamwarning.h"
 #include "masterdata/partnerbrowse.h"
 #include "masterdata/ui/contractstripwidget.h"
-#include "masterdata/ui/listprint.h"
-#include "masterdata/ui/pagecontrol.h"
+#include "browse/ui/listprint.h"
+#include "browse/ui/pagecontrol.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

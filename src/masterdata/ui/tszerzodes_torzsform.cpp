@@ -4,7 +4,7 @@
 #include "core/gyakorisag.h"
 #include "masterdata/szerzodesbrowse.h"
 #include "masterdata/szerzodestetelbrowse.h"
-#include "masterdata/ui/pagecontrol.h"
+#include "browse/ui/pagecontrol.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

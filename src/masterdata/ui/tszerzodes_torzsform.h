@@ -3,7 +3,7 @@
 // classes, frequency), the two-page editor with the notes page, the five lookups, the
 // contract's items, and the links to the contract's documents, account card, printed list,
 // template documents and events.
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,6 +1,6 @@
 #include "masterdata/ui/tszolgaltatasi_tetel_torzsform.h"
 #include "masterdata/szolgtetelbrowse.h"
-#include "masterdata/ui/listprint.h"
+#include "browse/ui/listprint.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // "Szolgáltatási tétel": the service-item browser with the kinds, the tax authority's unit
 // codes, the VAT lookup and the list print.
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 class QButtonGroup;
 class QComboBox;

@@ -7,10 +7,10 @@
 #include "core/result.h"
 #include "db/records.h"
 #include "db/sqlstatement.h"
-#include "masterdata/browsedef.h"
-#include "masterdata/browsestatement.h"
-#include "masterdata/browsetablemodel.h"
-#include "masterdata/tablestore.h"
+#include "browse/browsedef.h"
+#include "browse/browsestatement.h"
+#include "browse/browsetablemodel.h"
+#include "browse/tablestore.h"
 #include <QMap>
 #include <QObject>
 #include <QSet>

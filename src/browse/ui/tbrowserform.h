@@ -13,10 +13,10 @@
 //       addTextField(0, 0, QStringLiteral("Utcanév:"), QStringLiteral("t_nev"), 20);
 //       ...
 //   }
-#include "masterdata/browsecontroller.h"
-#include "masterdata/ui/fieldbinder.h"
-#include "masterdata/ui/listprint.h"
-#include "masterdata/ui/masterdatahooks.h"
+#include "browse/browsecontroller.h"
+#include "browse/ui/fieldbinder.h"
+#include "browse/ui/listprint.h"
+#include "browse/ui/masterdatahooks.h"
 #include <QDialog>
 #include <QKeySequence>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "masterdata/ui/reportwiring.h"
+#include "browse/ui/reportwiring.h"
 #include "reports/reportenvironment.h"
 #include "reports/ui/editinofficesuite.h"
 #include "reports/ui/gridlayout.h"

@@ -1,4 +1,4 @@
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 #include "core/ui/incrementalsearch.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"

@@ -1,4 +1,4 @@
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include "core/workdir.h"
 #include "db/changelog.h"
 #include "db/tdmdata.h"

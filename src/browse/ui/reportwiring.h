@@ -2,7 +2,7 @@
 // Connects the master-data windows to the report pieces: the print control panel, the grid
 // layout file with its column editor, and the office suite. The program calls it once,
 // with the report environment and the grid layout file it keeps for its lifetime.
-#include "masterdata/ui/masterdatahooks.h"
+#include "browse/ui/masterdatahooks.h"
 
 namespace tovrin {
 
