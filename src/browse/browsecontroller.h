@@ -188,6 +188,8 @@ protected:
 
 private:
     Status load();
+    // Counts the rows matching the current filters now.
+    Status recount();
     BrowseListState listState() const;
     // Prefix filters that leave few rows: found through their key queries and sorted.
     QSet<QString> fewMatchFilters();
