@@ -1,8 +1,6 @@
 // Paging of a browser while other workstations add and delete rows of its list.
-#include "db_fixture.h"
+#include "masterdata_fixture.h"
 #include "browse/browsecontroller.h"
-#include "core/session.h"
-#include "db/tdmdata.h"
 #include <QSqlQuery>
 #include <memory>
 
@@ -24,16 +22,13 @@ BrowseDef streets()
     return d;
 }
 
-class Paging : public test::DbTest {
+// The data module's fixture; its clerk's record limit is 50.
+class Paging : public test::MasterDataTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        MasterDataTest::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        session.userId = QStringLiteral("clerk");
-        session.dataRecLimit = 50;
-        data = std::make_unique<TDMData>(session);
-        ASSERT_TRUE(data->StartData(settings())) << data->lastError().toStdString();
         browse = std::make_unique<BrowseController>(*data, streets());
         // 300 streets "Utca 001" .. "Utca 300": six pages.
         exec(QStringLiteral("insert into utcakod (t_nev) select 'Utca ' || lpad(i::text, 3, '0')"
@@ -44,8 +39,7 @@ protected:
     void TearDown() override
     {
         browse.reset();
-        data.reset();
-        DbTest::TearDown();
+        MasterDataTest::TearDown();
     }
     QStringList shown() const
     {
@@ -67,8 +61,6 @@ protected:
         return out;
     }
 
-    Session session;
-    std::unique_ptr<TDMData> data;
     std::unique_ptr<BrowseController> browse;
 };
 
