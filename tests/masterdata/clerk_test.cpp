@@ -45,7 +45,7 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         exec(QStringLiteral("insert into utcakod (t_nev, t_iszam, telepules) values ('Tisza Lajos krt.', '6720', 'Szeged')"));
         exec(QStringLiteral("insert into szolgtetel (nev, mee, afakulcs, tipus) values ('Lakásbérleti díj', 'm2', 5, '0')"));
-        MasterDataHooks hooks;
+        WindowHooks hooks;
         hooks.ask = [this](QWidget *, const QString &caption, const QString &text) {
             asked << caption + QLatin1Char('|') + text;
             return true;

@@ -7,7 +7,7 @@
 
 namespace tovrin {
 
-void UseReportPieces(MasterDataHooks &hooks, const ReportEnvironment &environment, GridLayoutFile &gridFile)
+void UseReportPieces(WindowHooks &hooks, const ReportEnvironment &environment, GridLayoutFile &gridFile)
 {
     const ReportEnvironment env = environment;
     hooks.printList = [env](QWidget *parent, ListPrintJob &job) {

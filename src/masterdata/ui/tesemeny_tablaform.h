@@ -10,7 +10,7 @@ class EsemenyBrowse;
 class Tesemeny_tablaForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tesemeny_tablaForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tesemeny_tablaForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     EsemenyBrowse *events() const;
 
     // Shows the events of a contract (modal).

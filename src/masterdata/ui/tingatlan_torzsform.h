@@ -15,7 +15,7 @@ class ContractStripWidget;
 class Tingatlan_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tingatlan_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tingatlan_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     IngatlanBrowse *properties() const;
 
     QLineEdit *Edit_Komfort = nullptr;

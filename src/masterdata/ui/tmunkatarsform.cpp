@@ -9,7 +9,7 @@
 
 namespace tovrin {
 
-TMunkatarsForm::TMunkatarsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+TMunkatarsForm::TMunkatarsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new MunkatarsBrowse(data), hooks, parent)
 {
     QGridLayout *g = editorGrid();

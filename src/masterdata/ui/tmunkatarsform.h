@@ -13,7 +13,7 @@ class MunkatarsBrowse;
 class TMunkatarsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    TMunkatarsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    TMunkatarsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     MunkatarsBrowse *users() const;
 
     QLineEdit *DBEdit_userid = nullptr;

@@ -17,7 +17,7 @@ class ContractStripWidget;
 class Tpartner_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tpartner_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tpartner_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     PartnerBrowse *partners() const;
 
     QComboBox *ComboBox_Kibocsato = nullptr;

@@ -20,7 +20,7 @@ class SzerzodesTetelBrowse;
 class Tszerzodes_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tszerzodes_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tszerzodes_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     SzerzodesBrowse *contracts() const;
     SzerzodesTetelBrowse *items() const { return m_items; }
 

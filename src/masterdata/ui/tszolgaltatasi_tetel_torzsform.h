@@ -13,7 +13,7 @@ class SzolgtetelBrowse;
 class Tszolgaltatasi_tetel_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tszolgaltatasi_tetel_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tszolgaltatasi_tetel_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     SzolgtetelBrowse *items() const;
 
     QComboBox *DBComboBox_nav_code = nullptr;
