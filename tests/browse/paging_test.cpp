@@ -41,15 +41,16 @@ protected:
         browse.reset();
         MasterDataTest::TearDown();
     }
-    QStringList shown() const
+    // The names on the page shown, as one line (readable in a failure message).
+    std::string shown() const
     {
         QStringList out;
         for (int r = 0; r < browse->model()->rowCount(); ++r)
             out << browse->model()->value(r, QStringLiteral("t_nev")).toString();
-        return out;
+        return out.join(QStringLiteral(", ")).toStdString();
     }
     // What page n (1-based) holds now, read through this test's own connection.
-    QStringList pageNow(int n)
+    std::string pageNow(int n)
     {
         QSqlQuery q(db());
         q.prepare(QStringLiteral("select t_nev from utcakod order by t_nev, kod limit 50 offset :o"));
@@ -58,7 +59,7 @@ protected:
         QStringList out;
         while (q.next())
             out << q.value(0).toString();
-        return out;
+        return out.join(QStringLiteral(", ")).toStdString();
     }
 
     std::unique_ptr<BrowseController> browse;
