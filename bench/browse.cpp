@@ -16,7 +16,7 @@
 #include "db/demo/demodata.h"
 #include "db/migrator.h"
 #include "db/tdmdata.h"
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include "masterdata/ingatlanbrowse.h"
 #include "masterdata/partnerbrowse.h"
 #include "masterdata/referencedefs.h"

@@ -1,4 +1,5 @@
 #include "masterdata/esemenybrowse.h"
+#include "browse/windownames.h"
 #include "db/changelog.h"
 #include "db/tdmdata.h"
 #include <QDateTime>
@@ -23,7 +24,7 @@ EsemenyBrowse::EsemenyBrowse(TDMData &data, QObject *parent) : BrowseController(
 BrowseDef EsemenyBrowse::Def()
 {
     BrowseDef d;
-    d.formName = QStringLiteral("Tesemeny_tablaForm");
+    d.formName = WindowName::Esemeny;
     d.caption = QStringLiteral("Események");
     d.table = QStringLiteral("esemeny");
     d.keyExpr = QStringLiteral("esemeny.kod");

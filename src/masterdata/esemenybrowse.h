@@ -1,7 +1,7 @@
 #pragma once
 // Contract events ("Események"): the events of one contract, numbered from 2, with the
 // document each may carry.
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include <QByteArray>
 
 namespace tovrin {

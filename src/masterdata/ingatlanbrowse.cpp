@@ -1,4 +1,5 @@
 #include "masterdata/ingatlanbrowse.h"
+#include "browse/windownames.h"
 #include "db/tdmdata.h"
 
 namespace tovrin {
@@ -8,7 +9,7 @@ IngatlanBrowse::IngatlanBrowse(TDMData &data, QObject *parent) : BrowseControlle
 BrowseDef IngatlanBrowse::Def()
 {
     BrowseDef d;
-    d.formName = QStringLiteral("Tingatlan_torzsForm");
+    d.formName = WindowName::Ingatlan;
     d.caption = QStringLiteral("Ingatlan törzs");
     d.table = QStringLiteral("ingatlan");
     d.keyExpr = QStringLiteral("ingatlan.kod");

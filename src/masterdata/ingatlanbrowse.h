@@ -2,7 +2,7 @@
 // Properties ("Ingatlan törzs"): seven address filters, the comfort-grade and in-hand
 // filters, the street columns joined from the street table, and the street and comfort
 // lookups' results.
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include <QDate>
 
 namespace tovrin {

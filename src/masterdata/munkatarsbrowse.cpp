@@ -1,4 +1,5 @@
 #include "masterdata/munkatarsbrowse.h"
+#include "browse/windownames.h"
 #include "core/password.h"
 #include "db/tdmdata.h"
 #include <QSqlField>
@@ -29,7 +30,7 @@ MunkatarsBrowse::MunkatarsBrowse(TDMData &data, QObject *parent) : BrowseControl
 BrowseDef MunkatarsBrowse::Def()
 {
     BrowseDef d;
-    d.formName = QStringLiteral("TMunkatarsForm");
+    d.formName = WindowName::Munkatars;
     d.caption = QStringLiteral("Munkatárs");
     d.table = QStringLiteral("munkat");
     d.keyExpr = QStringLiteral("munkat.kod");

@@ -3,7 +3,7 @@
 // hash (the editor sets a new one and never sees the stored one), the login name fixed once
 // stored, the administrator flag only for administrators, the address help, and the rights
 // of ordinary users to add, change and delete users (_setup.torzs_jog_munkatars_i/_e/_d).
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 
 namespace tovrin {
 

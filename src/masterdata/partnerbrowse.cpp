@@ -1,4 +1,5 @@
 #include "masterdata/partnerbrowse.h"
+#include "browse/windownames.h"
 #include "db/tdmdata.h"
 #include <QSqlQuery>
 
@@ -9,7 +10,7 @@ PartnerBrowse::PartnerBrowse(TDMData &data, QObject *parent) : BrowseController(
 BrowseDef PartnerBrowse::Def()
 {
     BrowseDef d;
-    d.formName = QStringLiteral("Tpartner_torzsForm");
+    d.formName = WindowName::Partner;
     d.caption = QStringLiteral("Partner törzs");
     d.table = QStringLiteral("partner");
     d.keyExpr = QStringLiteral("partner.kod");

@@ -1,7 +1,7 @@
 #pragma once
 // Partners ("Partner törzs"): the name filter, the issuing-company and active-contract
 // filters, the bank lookup's result and the new partner's issuing company.
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include <QDate>
 
 namespace tovrin {

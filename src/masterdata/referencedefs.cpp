@@ -1,4 +1,5 @@
 #include "masterdata/referencedefs.h"
+#include "browse/windownames.h"
 
 namespace tovrin {
 
@@ -31,7 +32,7 @@ BrowseColumn kodCol(const QString &table) { return col(table, QStringLiteral("ko
 BrowseDef UtcaDef()
 {
     const QString t = QStringLiteral("utcakod");
-    BrowseDef d = simpleDef(QStringLiteral("Tutca_torzsForm"), QStringLiteral("Utca törzs"), t);
+    BrowseDef d = simpleDef(WindowName::Utca, QStringLiteral("Utca törzs"), t);
     d.filters = {{QStringLiteral("t_nev"), QStringLiteral("Utcanév:"), {QStringLiteral("t_nev")}},
                  {QStringLiteral("t_kod"), QStringLiteral("Irányítószám:"), {QStringLiteral("t_iszam")}}};
     d.columns = {col(t, QStringLiteral("t_nev"), QStringLiteral("Utcanév"), 220),
@@ -47,7 +48,7 @@ BrowseDef UtcaDef()
 BrowseDef HelyDef()
 {
     const QString t = QStringLiteral("hely");
-    BrowseDef d = simpleDef(QStringLiteral("Tiranyitoszam_torzsForm"), QStringLiteral("Irányítószám törzs"), t);
+    BrowseDef d = simpleDef(WindowName::Iranyitoszam, QStringLiteral("Irányítószám törzs"), t);
     d.filters = {{QStringLiteral("hely_nev"), QStringLiteral("Település:"), {QStringLiteral("hely_nev")}},
                  {QStringLiteral("hely_iszam"), QStringLiteral("Irányítószám:"), {QStringLiteral("hely_iszam")}}};
     d.columns = {col(t, QStringLiteral("hely_nev"), QStringLiteral("Település"), 260),
@@ -61,7 +62,7 @@ BrowseDef HelyDef()
 BrowseDef KomfortDef()
 {
     const QString t = QStringLiteral("komforttorzs");
-    BrowseDef d = simpleDef(QStringLiteral("Tkomfort_torzsForm"), QStringLiteral("Komfort törzs"), t);
+    BrowseDef d = simpleDef(WindowName::Komfort, QStringLiteral("Komfort törzs"), t);
     d.filters = {{QStringLiteral("komfort"), QStringLiteral("Komfort:"), {QStringLiteral("komfort")}}};
     d.columns = {col(t, QStringLiteral("komfort"), QStringLiteral("Komfort"), 260),
                  col(t, QStringLiteral("egysegar"), QStringLiteral("Egységár (Ft/m2)"), 110, ColumnKind::Float, 2), kodCol(t)};
@@ -74,7 +75,7 @@ BrowseDef KomfortDef()
 BrowseDef PenzintezetDef()
 {
     const QString t = QStringLiteral("penzintezet");
-    BrowseDef d = simpleDef(QStringLiteral("Tpenzintezet_torzsForm"), QStringLiteral("Pénzintézet törzs"), t);
+    BrowseDef d = simpleDef(WindowName::Penzintezet, QStringLiteral("Pénzintézet törzs"), t);
     d.filters = {{QStringLiteral("penzintezet"), QStringLiteral("Pénzintézet:"), {QStringLiteral("penzintezet")}}};
     d.columns = {col(t, QStringLiteral("penzintezet"), QStringLiteral("Pénzintézet"), 320), kodCol(t)};
     d.required = {{QStringLiteral("penzintezet"), QStringLiteral("A pénzintézet mező nem maradhat üresen!")}};
@@ -86,7 +87,7 @@ BrowseDef PenzintezetDef()
 BrowseDef FizetesmodDef()
 {
     const QString t = QStringLiteral("fizetesmodtorzs");
-    BrowseDef d = simpleDef(QStringLiteral("Tfizetesmod_torzsForm"), QStringLiteral("Fizetésmód törzs"), t);
+    BrowseDef d = simpleDef(WindowName::Fizetesmod, QStringLiteral("Fizetésmód törzs"), t);
     d.filters = {{QStringLiteral("fizetesmod"), QStringLiteral("Fizetésmód:"), {QStringLiteral("fizetesmod")}}};
     d.columns = {col(t, QStringLiteral("fizetesmod"), QStringLiteral("Fizetésmód"), 280),
                  col(t, QStringLiteral("t_tipus1"), QStringLiteral("Készpénzes"), 80, ColumnKind::Integer), kodCol(t)};
@@ -99,7 +100,7 @@ BrowseDef FizetesmodDef()
 BrowseDef IngatlanBesorolasDef()
 {
     const QString t = QStringLiteral("ingatlanbesorolastorzs");
-    BrowseDef d = simpleDef(QStringLiteral("Tingatlanbesorolas_torzsForm"), QStringLiteral("Ingatlan besorolás törzs"), t);
+    BrowseDef d = simpleDef(WindowName::Ingatlanbesorolas, QStringLiteral("Ingatlan besorolás törzs"), t);
     d.filters = {{QStringLiteral("besorolasmod"), QStringLiteral("Besorolás mód:"), {QStringLiteral("besorolasmod")}}};
     d.columns = {col(t, QStringLiteral("besorolasmod"), QStringLiteral("Besorolás mód"), 300), kodCol(t)};
     d.required = {{QStringLiteral("besorolasmod"), QStringLiteral("A besorolás mód  mező nem maradhat üresen!")}};
@@ -111,7 +112,7 @@ BrowseDef IngatlanBesorolasDef()
 BrowseDef AfaKulcsDef()
 {
     const QString t = QStringLiteral("afa_kulcs");
-    BrowseDef d = simpleDef(QStringLiteral("Tafakulcs_torzsForm"), QStringLiteral("ÁFA törzs"), t);
+    BrowseDef d = simpleDef(WindowName::Afakulcs, QStringLiteral("ÁFA törzs"), t);
     d.columns = {col(t, QStringLiteral("afa_kulcs"), QStringLiteral("ÁFA kulcs %"), 90),
                  col(t, QStringLiteral("afa_neve"), QStringLiteral("Leírás"), 260), kodCol(t)};
     d.required = {{QStringLiteral("afa_kulcs"), QStringLiteral("Az ÁFA-kulcs mező nem maradhat üresen!"), RequiredRule::NotNull}};

@@ -1,7 +1,7 @@
 #pragma once
 // The seven reference tables' browsers: streets, postal codes, comfort grades, banks,
 // payment methods, property classes and VAT rates. Each is the plain pattern over its table.
-#include "masterdata/browsedef.h"
+#include "browse/browsedef.h"
 
 namespace tovrin {
 

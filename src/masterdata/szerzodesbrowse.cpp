@@ -1,4 +1,5 @@
 #include "masterdata/szerzodesbrowse.h"
+#include "browse/windownames.h"
 #include "core/numbers.h"
 #include "db/tdmdata.h"
 #include "core/gyakorisag.h"
@@ -35,7 +36,7 @@ SzerzodesBrowse::SzerzodesBrowse(TDMData &data, QObject *parent) : BrowseControl
 BrowseDef SzerzodesBrowse::Def()
 {
     BrowseDef d;
-    d.formName = QStringLiteral("Tszerzodes_torzsForm");
+    d.formName = WindowName::Szerzodes;
     d.caption = QStringLiteral("Szerződés törzs");
     d.table = QStringLiteral("szerzodes");
     d.keyExpr = QStringLiteral("szerzodes.kod");

@@ -2,7 +2,7 @@
 // Contracts ("Szerződés törzs"): the address, name, key, validity, class and frequency
 // filters, the five lookups' results with the payer and addressee rules, the new-contract
 // defaults, and the four values a contract lookup returns.
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include <QDate>
 #include <QSet>
 

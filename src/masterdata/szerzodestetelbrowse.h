@@ -2,7 +2,7 @@
 // The items of one contract (page "Szolgáltatási tételek"): the list with its open-year
 // filter, new items' defaults, the service item's choice (which also sets the item's kind)
 // and the net amount written on every save. Items are not logged.
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include <QDate>
 
 namespace tovrin {

@@ -1,4 +1,5 @@
 #include "masterdata/szolgtetelbrowse.h"
+#include "browse/windownames.h"
 #include "db/tdmdata.h"
 
 namespace tovrin {
@@ -38,7 +39,7 @@ SzolgtetelBrowse::SzolgtetelBrowse(TDMData &data, QObject *parent) : BrowseContr
 BrowseDef SzolgtetelBrowse::Def()
 {
     BrowseDef d;
-    d.formName = QStringLiteral("Tszolgaltatasi_tetel_torzsForm");
+    d.formName = WindowName::SzolgaltatasiTetel;
     d.caption = QStringLiteral("Szolgáltatási tétel");
     d.table = QStringLiteral("szolgtetel");
     d.keyExpr = QStringLiteral("szolgtetel.kod");

@@ -1,7 +1,7 @@
 #pragma once
 // Service items ("Szolgáltatási tétel"): the name filter, the kinds, the tax authority's
 // unit codes and the VAT lookup's result.
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include <QStringList>
 
 namespace tovrin {

@@ -1,13 +1,9 @@
 #include "billing/invoicing.h"
 #include "billing/preinvoiceengine.h"
 #include "billing_fixture.h"
-#include "db/connection.h"
+#include "two_connections.h"
 #include <QSqlQuery>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -42,25 +38,6 @@ GenerationOptions options(bool torles = false, bool felulIras = false, bool jelz
     o.szamlaJelzes = jelzes;
     return o;
 }
-
-// Two threads meet here; a thread that waits too long gives up rather than hang the test.
-class Meeting {
-public:
-    explicit Meeting(int n) : m_left(n) {}
-    void arrive()
-    {
-        std::unique_lock lock(m_mutex);
-        if (--m_left <= 0) {
-            m_cv.notify_all();
-            return;
-        }
-        m_cv.wait_for(lock, std::chrono::seconds(30), [&] { return m_left <= 0; });
-    }
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    int m_left;
-};
 
 // The documents as content: everything but keys and creation times, by contract.
 const char *kDocumentContent =
@@ -432,37 +409,23 @@ TEST_F(GenerationTest, ParallelRunsMakeEachPreInvoiceOnce)
     const ContractSelection s = monthly({classA});
     Meeting bothComputed(2);
     GenerationSummary results[2];
-    QString errors[2];
-    auto worker = [&](int n) {
-        const QString name = uniqueConnectionName(QStringLiteral("parallel_gen"));
-        {
-            auto conn = openConnection(settings(), name);
-            if (!conn) {
-                errors[n] = conn.error();
-                bothComputed.arrive();
-                return;
-            }
-            PreInvoiceEngine engine(conn.value());
-            // The second run lists the contracts in the opposite order.
-            ContractSelection mine = s;
-            mine.csokkeno = n == 1;
-            GenerationControl ctl;
-            ctl.progress = [&](int done, int total) {
-                if (done == total)
-                    bothComputed.arrive();   // both have read every contract as unbilled
-            };
-            auto r = engine.run(mine, options(), ctl);
-            if (r)
-                results[n] = r.value();
-            else
-                errors[n] = r.error();
-        }
-        closeConnection(name);
-    };
-    std::thread t0(worker, 0), t1(worker, 1);
-    t0.join();
-    t1.join();
-    ASSERT_TRUE(errors[0].isEmpty() && errors[1].isEmpty()) << errors[0].toStdString() << errors[1].toStdString();
+    const QStringList errors = RunOnOwnConnections(settings(), 2, [&](int n, QSqlDatabase db) -> QString {
+        PreInvoiceEngine engine(db);
+        // The second run lists the contracts in the opposite order.
+        ContractSelection mine = s;
+        mine.csokkeno = n == 1;
+        GenerationControl ctl;
+        ctl.progress = [&](int done, int total) {
+            if (done == total)
+                bothComputed.arrive();   // both have read every contract as unbilled
+        };
+        auto r = engine.run(mine, options(), ctl);
+        if (!r)
+            return r.error();
+        results[n] = r.value();
+        return QString();
+    });
+    ASSERT_TRUE(errors.join(QString()).isEmpty()) << WorkerErrors(errors);
     EXPECT_TRUE(results[0].error.isEmpty()) << results[0].error.toStdString();
     EXPECT_TRUE(results[1].error.isEmpty()) << results[1].error.toStdString();
     EXPECT_EQ(results[0].made + results[1].made, 12);

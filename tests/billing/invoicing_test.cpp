@@ -2,10 +2,8 @@
 #include "billing/maintenance.h"
 #include "billing/preinvoiceengine.h"
 #include "billing_fixture.h"
-#include "db/connection.h"
+#include "two_connections.h"
 #include <QSet>
-#include <barrier>
-#include <thread>
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -162,34 +160,19 @@ TEST_F(InvoicingTest, TwoWorkstationsNumberEveryDocumentOnceWithoutGap)
     ASSERT_EQ(keys.size(), 30);
     QList<int> reversed(keys.rbegin(), keys.rend());
 
-    std::barrier start(2);
     InvoicingSummary results[2];
-    QString errors[2];
-    auto worker = [&](int n) {
-        const QString name = uniqueConnectionName(QStringLiteral("parallel_inv"));
-        {
-            auto conn = openConnection(settings(), name);
-            start.arrive_and_wait();
-            if (!conn) {
-                errors[n] = conn.error();
-                return;
-            }
-            InvoicingService service(conn.value());
-            service.setBatchSize(n == 0 ? 1 : 4);
-            InvoicingParams p;
-            p.kelte = QDate(2024, 4, 5);
-            auto r = service.invoice(n == 0 ? keys : reversed, p);
-            if (r)
-                results[n] = r.value();
-            else
-                errors[n] = r.error();
-        }
-        closeConnection(name);
-    };
-    std::thread t0(worker, 0), t1(worker, 1);
-    t0.join();
-    t1.join();
-    ASSERT_TRUE(errors[0].isEmpty() && errors[1].isEmpty()) << errors[0].toStdString() << errors[1].toStdString();
+    const QStringList errors = RunOnOwnConnections(settings(), 2, [&](int n, QSqlDatabase db) -> QString {
+        InvoicingService service(db);
+        service.setBatchSize(n == 0 ? 1 : 4);
+        InvoicingParams p;
+        p.kelte = QDate(2024, 4, 5);
+        auto r = service.invoice(n == 0 ? keys : reversed, p);
+        if (!r)
+            return r.error();
+        results[n] = r.value();
+        return QString();
+    });
+    ASSERT_TRUE(errors.join(QString()).isEmpty()) << WorkerErrors(errors);
     EXPECT_TRUE(results[0].error.isEmpty()) << results[0].error.toStdString();
     EXPECT_TRUE(results[1].error.isEmpty()) << results[1].error.toStdString();
     EXPECT_EQ(results[0].numbered.size() + results[1].numbered.size(), 30);

@@ -52,7 +52,7 @@ TEST_F(BillingScreenshots, DISABLED_OneBillingMonth)
     session.config.MasodBiz = QStringLiteral("Díjbekérő");
     TDMData data(session);
     ASSERT_TRUE(data.StartData(settings()));
-    BillingHooks hooks;
+    WindowHooks hooks;
     hooks.ask = [](QWidget *, const QString &caption, const QString &text) {
         std::cout << "? " << caption.toStdString() << ": " << text.toStdString() << std::endl;
         return true;

@@ -1,10 +1,10 @@
 #include "db_fixture.h"
+#include "two_connections.h"
 #include "db/connection.h"
 #include "db/tdmdata.h"
 #include "db/transaction.h"
 #include <QSet>
 #include <QSqlQuery>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -36,35 +36,22 @@ TEST_F(NumberRegister, TwoWorkstationsRacingGetDistinctConsecutiveNumbers)
 {
     constexpr int kPerThread = 500;
     QList<QStringList> got(2);
-    QList<QString> errors(2);
-    auto worker = [&](int i) {
-        const QString name = uniqueConnectionName(QStringLiteral("race"));
-        {
-            auto c = openConnection(settings(), name);
-            if (!c) { errors[i] = c.error(); return; }
-            for (int n = 0; n < kPerThread; ++n) {
-                ScopedTransaction tx(c.value());
-                auto num = TDMData::AddNewBizszam(c.value(), QStringLiteral("SZL"));
-                if (!num) { errors[i] = num.error(); return; }
-                // Every fifth store fails and rolls back: its number must come round again.
-                if (n % 5 == 4)
-                    continue;
-                if (auto st = tx.commit(); !st) { errors[i] = st.error(); return; }
-                got[i] << num.value();
-            }
+    const QStringList errors = test::RunOnOwnConnections(settings(), 2, [&](int i, QSqlDatabase db) -> QString {
+        for (int n = 0; n < kPerThread; ++n) {
+            ScopedTransaction tx(db);
+            auto num = TDMData::AddNewBizszam(db, QStringLiteral("SZL"));
+            if (!num)
+                return num.error();
+            // Every fifth store fails and rolls back: its number must come round again.
+            if (n % 5 == 4)
+                continue;
+            if (auto st = tx.commit(); !st)
+                return st.error();
+            got[i] << num.value();
         }
-        closeConnection(name);
-    };
-    QThread *a = QThread::create(worker, 0);
-    QThread *b = QThread::create(worker, 1);
-    a->start();
-    b->start();
-    a->wait();
-    b->wait();
-    delete a;
-    delete b;
-    ASSERT_TRUE(errors[0].isEmpty()) << errors[0].toStdString();
-    ASSERT_TRUE(errors[1].isEmpty()) << errors[1].toStdString();
+        return QString();
+    });
+    ASSERT_TRUE(errors.join(QString()).isEmpty()) << test::WorkerErrors(errors);
 
     const QStringList all = got[0] + got[1];
     const QSet<QString> distinct(all.begin(), all.end());

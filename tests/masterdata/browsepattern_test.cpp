@@ -1,6 +1,6 @@
 // The browser pattern's rules, on the streets browser.
 #include "masterdata_fixture.h"
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include "masterdata/referencedefs.h"
 #include <QSqlQuery>
 

@@ -19,7 +19,7 @@ struct ScriptedPrompts {
     QStringList asked;
     QStringList told;
     QList<bool> answers;
-    void install(MasterDataHooks &hooks)
+    void install(WindowHooks &hooks)
     {
         hooks.ask = [this](QWidget *, const QString &caption, const QString &text) {
             asked << caption + QLatin1Char('|') + text;
@@ -57,7 +57,7 @@ protected:
         QTest::keyClick(w, k);
         QApplication::processEvents();
     }
-    MasterDataHooks hooks;
+    WindowHooks hooks;
     ScriptedPrompts prompts;
     std::unique_ptr<Tutca_torzsForm> form;
 };

@@ -5,7 +5,7 @@
 #include "masterdata/munkatarsbrowse.h"
 #include "masterdata/szerzodestetelbrowse.h"
 #include "masterdata/ui/masterdatawindows.h"
-#include "masterdata/ui/pagecontrol.h"
+#include "browse/ui/pagecontrol.h"
 #include "masterdata/ui/tingatlan_torzsform.h"
 #include "masterdata/ui/tmunkatarsform.h"
 #include "masterdata/ui/tpartner_torzsform.h"
@@ -45,7 +45,7 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         exec(QStringLiteral("insert into utcakod (t_nev, t_iszam, telepules) values ('Tisza Lajos krt.', '6720', 'Szeged')"));
         exec(QStringLiteral("insert into szolgtetel (nev, mee, afakulcs, tipus) values ('Lakásbérleti díj', 'm2', 5, '0')"));
-        MasterDataHooks hooks;
+        WindowHooks hooks;
         hooks.ask = [this](QWidget *, const QString &caption, const QString &text) {
             asked << caption + QLatin1Char('|') + text;
             return true;

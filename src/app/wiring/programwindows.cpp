@@ -17,6 +17,7 @@ void ConnectSubsystems(TFormPropMan &mainWindow, Session &session, TDMData &data
         shared.gridFile = GridLayoutFile(gridLayoutFilePath(session.programDir, session.userId));
         shared.gridFile.load();
     });
+    ProgramHooks(mainWindow, session, data, shared);
     ConnectMasterData(mainWindow, session, data, shared);
     ConnectBilling(mainWindow, session, data, shared);
     ConnectTaxAuthority(mainWindow, session, data, shared);

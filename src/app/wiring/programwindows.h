@@ -1,6 +1,7 @@
 #pragma once
 // Ties the subsystems' windows to the main window: menu items, login hooks and the objects
 // they share for the life of the program (the report settings of the logged-in user).
+#include "browse/ui/windowhooks.h"
 #include "reports/gridlayoutfile.h"
 #include "reports/reportslots.h"
 #include <QPointer>
@@ -11,6 +12,7 @@ class TFormPropMan;
 struct Session;
 class TDMData;
 
+class BillingWindows;
 class MasterDataWindows;
 
 struct ProgramWindows {
@@ -18,9 +20,17 @@ struct ProgramWindows {
     // Column layouts of the grids: Kesk_Grid.ini of the logged-in user ("-" before login).
     GridLayoutFile gridFile{QString()};
     QPointer<MasterDataWindows> masterData;   // owned by the main window
+    QPointer<BillingWindows> billing;         // owned by the main window
+    // The one set of hooks every subsystem's windows start from (ProgramHooks); a call into
+    // another subsystem finds that subsystem's windows here when it is made.
+    WindowHooks hooks;
 };
 
 void ConnectSubsystems(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
+
+// Fills shared.hooks: print panel, grid layouts, office suite, picker placement, and the
+// calls between the subsystems' windows.
+void ProgramHooks(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
 
 // Each subsystem registers its menu items in a file of its own (wiring/<subsystem>windows.cpp).
 void ConnectMasterData(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);

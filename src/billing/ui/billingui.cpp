@@ -1,4 +1,5 @@
 #include "billing/ui/billingui.h"
+#include "core/ui/listgrid.h"
 #include "reports/ui/gridlayout.h"
 #include <QAction>
 #include <QBoxLayout>
@@ -22,12 +23,12 @@
 
 namespace tovrin {
 
-bool HookAsk(const BillingHooks &hooks, QWidget *parent, const QString &caption, const QString &text)
+bool HookAsk(const WindowHooks &hooks, QWidget *parent, const QString &caption, const QString &text)
 {
     return hooks.ask ? hooks.ask(parent, caption, text) : AskYesNo(parent, caption, text);
 }
 
-void HookTell(const BillingHooks &hooks, QWidget *parent, const QString &caption, const QString &text)
+void HookTell(const WindowHooks &hooks, QWidget *parent, const QString &caption, const QString &text)
 {
     if (hooks.tell)
         hooks.tell(parent, caption, text);
@@ -35,12 +36,12 @@ void HookTell(const BillingHooks &hooks, QWidget *parent, const QString &caption
         ShowMessage(parent, caption, text);
 }
 
-void HookError(const BillingHooks &hooks, QWidget *parent, const QString &text)
+void HookError(const WindowHooks &hooks, QWidget *parent, const QString &text)
 {
     HookTell(hooks, parent, DialogCaption(), text);
 }
 
-void HookNotAvailable(const BillingHooks &hooks, QWidget *parent, const QString &what)
+void HookNotAvailable(const WindowHooks &hooks, QWidget *parent, const QString &what)
 {
     HookTell(hooks, parent, DialogCaption(),
              QStringLiteral("A(z) \"%1\" funkció ebben a változatban még nem érhető el.").arg(what));
@@ -84,17 +85,8 @@ void AddLayoutMenu(QToolBar *bar, const QList<QAction *> &actions)
 
 void SetupGrid(QTableView *grid)
 {
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setAlternatingRowColors(true);
+    SetupListGrid(grid);
     grid->setItemDelegate(new BillingGridDelegate(grid));
-    grid->verticalHeader()->setDefaultSectionSize(19);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionsMovable(true);
-    grid->horizontalHeader()->setSectionsClickable(true);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->horizontalHeader()->setStretchLastSection(false);
     grid->setWordWrap(false);
 }
 
@@ -196,21 +188,6 @@ void InvertTicks(QListWidget *list)
     }
 }
 
-QIcon PendingIcon(const QIcon &base)
-{
-    QPixmap pm = base.pixmap(24, 24);
-    if (pm.isNull()) {
-        pm = QPixmap(24, 24);
-        pm.fill(Qt::transparent);
-    }
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(220, 30, 30));
-    p.setPen(Qt::white);
-    p.drawEllipse(QRectF(12, 12, 11, 11));
-    return QIcon(pm);
-}
-
 void EventPump::operator()(bool force)
 {
     if (!force && m_since.isValid() && m_since.elapsed() < 40)
@@ -295,10 +272,10 @@ QAction *AddWindowAction(QWidget *window, QToolBar *bar, const QString &text, QS
     return a;
 }
 
-void ConnectLayoutActions(QWidget *window, const BillingHooks &hooks, QAction *edit, QAction *save,
+void ConnectLayoutActions(QWidget *window, const WindowHooks &hooks, QAction *edit, QAction *save,
                           std::function<GridLayoutController *()> layout)
 {
-    const BillingHooks *h = &hooks;
+    const WindowHooks *h = &hooks;
     QObject::connect(edit, &QAction::triggered, window, [=] {
         if (GridLayoutController *c = layout())
             c->edit();

@@ -2,8 +2,9 @@
 // Small pieces the billing windows share: the message calls through the hooks, the grid
 // set-up, the class check list, the picture of a due refresh and the event pump of long runs.
 #include "billing/documentregister.h"
-#include "billing/ui/billinghooks.h"
+#include "browse/ui/windowhooks.h"
 #include "core/result.h"
+#include "core/ui/listgrid.h"
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QKeySequence>
@@ -24,12 +25,12 @@ class QWidget;
 
 namespace tovrin {
 
-bool HookAsk(const BillingHooks &hooks, QWidget *parent, const QString &caption, const QString &text);
-void HookTell(const BillingHooks &hooks, QWidget *parent, const QString &caption, const QString &text);
+bool HookAsk(const WindowHooks &hooks, QWidget *parent, const QString &caption, const QString &text);
+void HookTell(const WindowHooks &hooks, QWidget *parent, const QString &caption, const QString &text);
 // The error of a failed database step, with the application's caption.
-void HookError(const BillingHooks &hooks, QWidget *parent, const QString &text);
+void HookError(const WindowHooks &hooks, QWidget *parent, const QString &text);
 // A function whose window is not part of this build yet.
-void HookNotAvailable(const BillingHooks &hooks, QWidget *parent, const QString &what);
+void HookNotAvailable(const WindowHooks &hooks, QWidget *parent, const QString &what);
 
 // The tool bar a billing window starts with (text under the icons), added to layout.
 QToolBar *AddWindowToolBar(QWidget *window, QBoxLayout *layout);
@@ -39,14 +40,13 @@ QAction *AddWindowAction(QWidget *window, QToolBar *bar, const QString &text, QS
 
 // The two column-layout actions act on the window's layout controller once it exists
 // (layout() may still give none); until then they say the function is not available.
-void ConnectLayoutActions(QWidget *window, const BillingHooks &hooks, QAction *edit, QAction *save,
+void ConnectLayoutActions(QWidget *window, const WindowHooks &hooks, QAction *edit, QAction *save,
                           std::function<GridLayoutController *()> layout);
 
 // The grid actions of the column layout under one tool bar button ("Oszlopok").
 void AddLayoutMenu(QToolBar *bar, const QList<QAction *> &actions);
 
-// Whole-row selection, no editing, Hungarian dates and amounts, movable columns, a
-// clickable header.
+// The list grid (SetupListGrid) with Hungarian dates and amounts, one line a row.
 void SetupGrid(QTableView *grid);
 // Keeps a grid's column order, widths and visibility across reloads of its model (a query
 // model rebuilds its columns on every load); firstLoad runs when the columns first appear.
@@ -62,9 +62,6 @@ Status FillClassList(QListWidget *list, QSqlDatabase db);
 QList<int> TickedClasses(const QListWidget *list);
 void SetAllTicked(QListWidget *list, bool ticked);
 void InvertTicks(QListWidget *list);
-
-// The refresh picture with the mark of a list that no longer shows the choices.
-QIcon PendingIcon(const QIcon &base);
 
 // Lets pending events through during a long run, at most every few hundredths of a second
 // (so that the stop button is seen and the window paints) without slowing the run.

@@ -9,7 +9,7 @@
 
 namespace tovrin {
 
-BillingWindows::BillingWindows(TDMData &data, QWidget *owner, BillingHooks hooks)
+BillingWindows::BillingWindows(TDMData &data, QWidget *owner, WindowHooks hooks)
     : QObject(owner), m_data(data), m_owner(owner), m_hooks(std::move(hooks))
 {
 }

@@ -4,7 +4,7 @@
 //
 //   BillingWindows windows(data, mainWindow, hooks);
 //   dispatch.set("Elszmlakszts1", [&] { windows.showEloszamla(); });
-#include "billing/ui/billinghooks.h"
+#include "browse/ui/windowhooks.h"
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -26,11 +26,11 @@ class BillingWindows : public QObject {
 public:
     // owner: the parent of the windows (the main window), or none (tests; then this object
     // frees them).
-    BillingWindows(TDMData &data, QWidget *owner, BillingHooks hooks = {});
+    BillingWindows(TDMData &data, QWidget *owner, WindowHooks hooks = {});
     ~BillingWindows() override;
 
     TDMData &data() const { return m_data; }
-    BillingHooks &hooks() { return m_hooks; }
+    WindowHooks &hooks() { return m_hooks; }
 
     TEloszamlaForm *eloszamla();
     TEloszamlaEditForm *eloszamlaEdit();
@@ -60,7 +60,7 @@ private:
 
     TDMData &m_data;
     QPointer<QWidget> m_owner;
-    BillingHooks m_hooks;
+    WindowHooks m_hooks;
     std::function<int(QWidget *)> m_fullSized;
     TEloszamlaForm *m_eloszamla = nullptr;
     TEloszamlaEditForm *m_edit = nullptr;

@@ -103,7 +103,7 @@ QVariant PagedList::value(int row, const QString &field) const
     return m_model->record(row).value(field);
 }
 
-PagingBar::PagingBar(PagedList &list, const BillingHooks &hooks, QWidget *parent)
+PagingBar::PagingBar(PagedList &list, const WindowHooks &hooks, QWidget *parent)
     : QWidget(parent), m_list(list), m_hooks(hooks)
 {
     auto *row = new QHBoxLayout(this);

@@ -2,7 +2,7 @@
 // A document list read a page at a time, as the browsers page: the user's record limit, the
 // page number, the limit switched off on request, the row count behind the paging buttons,
 // and the four paging buttons with the page and limit labels (PagingBar).
-#include "billing/ui/billinghooks.h"
+#include "browse/ui/windowhooks.h"
 #include "core/result.h"
 #include "db/sqlstatement.h"
 #include <QObject>
@@ -70,7 +70,7 @@ private:
 class PagingBar : public QWidget {
     Q_OBJECT
 public:
-    PagingBar(PagedList &list, const BillingHooks &hooks, QWidget *parent = nullptr);
+    PagingBar(PagedList &list, const WindowHooks &hooks, QWidget *parent = nullptr);
 
     QToolButton *SpeedButton_Of_First = nullptr;
     QToolButton *SpeedButton_Of_Prior = nullptr;
@@ -88,7 +88,7 @@ protected:
 
 private:
     PagedList &m_list;
-    const BillingHooks &m_hooks;
+    const WindowHooks &m_hooks;
 };
 
 } // namespace tovrin

@@ -1,4 +1,5 @@
 #include "billing/ui/teloszamlaeditform.h"
+#include "browse/windownames.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/billingwindows.h"
 #include "core/numbers.h"
@@ -591,7 +592,7 @@ void TEloszamlaEditForm::pickServiceItem()
     if (m_itemState != ItemState::Browse && row != m_itemRow)
         return;
     const PreInvoiceItem base = m_itemState == ItemState::Browse ? m_items.value(row) : m_itemWork;
-    const QString chosen = m_windows.hooks().lookup(this, QStringLiteral("Tszolgaltatasi_tetel_torzsForm"), base.szolgtetel);
+    const QString chosen = m_windows.hooks().lookup(this, WindowName::SzolgaltatasiTetel, base.szolgtetel);
     if (chosen.isEmpty())
         return;
     auto picked = m_service->chooseServiceItem(base, chosen.toInt());
@@ -614,7 +615,7 @@ void TEloszamlaEditForm::pickPaymentMethod()
         HookNotAvailable(m_windows.hooks(), this, QStringLiteral("Fizetésmód választása"));
         return;
     }
-    const QString chosen = m_windows.hooks().lookup(this, QStringLiteral("Tfizetesmod_torzsForm"), m_header.fizmodKod);
+    const QString chosen = m_windows.hooks().lookup(this, WindowName::Fizetesmod, m_header.fizmodKod);
     if (chosen.isEmpty())
         return;
     auto name = m_service->fizetesmodNev(chosen.toInt());
@@ -635,7 +636,7 @@ void TEloszamlaEditForm::pickBank()
         HookNotAvailable(m_windows.hooks(), this, QStringLiteral("Pénzintézet választása"));
         return;
     }
-    const QString chosen = m_windows.hooks().lookup(this, QStringLiteral("Tpenzintezet_torzsForm"), m_header.partnerPenzint);
+    const QString chosen = m_windows.hooks().lookup(this, WindowName::Penzintezet, m_header.partnerPenzint);
     if (chosen.isEmpty())
         return;
     auto name = m_service->penzintezetNev(chosen.toInt());

@@ -1,4 +1,5 @@
 #include "billing/ui/teloszamlaform.h"
+#include "browse/windownames.h"
 #include "billing/billingperiod.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/billingwindows.h"
@@ -6,6 +7,7 @@
 #include "core/ui/incrementalsearch.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"
+#include "core/ui/waitcursor.h"
 #include "db/tdmdata.h"
 #include "reports/ui/gridlayout.h"
 #include <QAction>
@@ -312,9 +314,10 @@ void TEloszamlaForm::refresh()
     if (!m_period.start.isValid())
         return;
     const int kod = currentContractKod();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto rows = PreInvoiceEngine(m_windows.data()).listContracts(selection());
-    QApplication::restoreOverrideCursor();
+    auto rows = [&] {
+        WaitCursor wait;
+        return PreInvoiceEngine(m_windows.data()).listContracts(selection());
+    }();
     if (!rows) {
         HookError(m_windows.hooks(), this, rows.error());
         return;
@@ -404,7 +407,7 @@ void TEloszamlaForm::Eloszamla_Keszites()
     if (onlyOne && current == 0)
         return;
 
-    BillingHooks &hooks = m_windows.hooks();
+    WindowHooks &hooks = m_windows.hooks();
     ContractSelection sel = selection();
     if (onlyOne)
         sel.csakSzerzodes = current;
@@ -497,7 +500,7 @@ void TEloszamlaForm::showContract()
     if (kod <= 0)
         return;
     if (m_windows.hooks().lookup)
-        m_windows.hooks().lookup(this, QStringLiteral("Tszerzodes_torzsForm"), kod);
+        m_windows.hooks().lookup(this, WindowName::Szerzodes, kod);
     else
         HookNotAvailable(m_windows.hooks(), this, QStringLiteral("Szerződés"));
 }

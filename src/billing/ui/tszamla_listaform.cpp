@@ -8,6 +8,7 @@
 #include "core/ui/incrementalsearch.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"
+#include "core/ui/waitcursor.h"
 #include "core/workdir.h"
 #include "db/tdmdata.h"
 #include "reports/ui/gridlayout.h"
@@ -296,9 +297,10 @@ void TSzamla_listaForm::refresh(bool resetPage)
         m_list->setPage(0);
     const SqlStatement s = registerStatement(query());
     m_list->setStatement(s);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status st = m_list->load();
-    QApplication::restoreOverrideCursor();
+    const Status st = [&] {
+        WaitCursor wait;
+        return m_list->load();
+    }();
     if (!st) {
         HookError(m_windows.hooks(), this, st.error());
         return;
@@ -384,7 +386,7 @@ void TSzamla_listaForm::invoiceRun()
 {
     if (m_running || tab() != RegisterTab::Eloszamlak)
         return;
-    BillingHooks &hooks = m_windows.hooks();
+    WindowHooks &hooks = m_windows.hooks();
     m_stop = false;
     setRunning(true);
     TSzamlazasForm *sheet = m_windows.szamlazas();

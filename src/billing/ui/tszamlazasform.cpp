@@ -25,7 +25,7 @@ QDateEdit *dateEdit(QWidget *parent)
 }
 } // namespace
 
-TSzamlazasForm::TSzamlazasForm(const BillingHooks &hooks, QWidget *parent) : QDialog(parent), m_hooks(hooks)
+TSzamlazasForm::TSzamlazasForm(const WindowHooks &hooks, QWidget *parent) : QDialog(parent), m_hooks(hooks)
 {
     setObjectName(QStringLiteral("SzamlazasForm"));
     setWindowTitle(QStringLiteral("Számla készítés adatlapja"));

@@ -3,7 +3,7 @@
 // button "Indulhat a számlázás" asks before the sheet is accepted; leaving the sheet any
 // other way ends the run with nothing done.
 #include "billing/invoicing.h"
-#include "billing/ui/billinghooks.h"
+#include "browse/ui/windowhooks.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -17,7 +17,7 @@ namespace tovrin {
 class TSzamlazasForm : public QDialog {
     Q_OBJECT
 public:
-    TSzamlazasForm(const BillingHooks &hooks, QWidget *parent = nullptr);
+    TSzamlazasForm(const WindowHooks &hooks, QWidget *parent = nullptr);
 
     // Puts every control to its opening value (today as the issue date, the 15th of this
     // month as the fixed performance and due dates, no remark, printing on) and ticks
@@ -48,7 +48,7 @@ public:
 private:
     void modeChanged();
 
-    const BillingHooks &m_hooks;
+    const WindowHooks &m_hooks;
 };
 
 } // namespace tovrin

@@ -1,4 +1,5 @@
 #include "masterdata/ui/masterdatawindows.h"
+#include "browse/windownames.h"
 #include "masterdata/ui/referenceforms.h"
 #include "masterdata/ui/tesemeny_tablaform.h"
 #include "masterdata/ui/tingatlan_torzsform.h"
@@ -9,7 +10,7 @@
 
 namespace tovrin {
 
-MasterDataWindows::MasterDataWindows(TDMData &data, QWidget *owner, MasterDataHooks hooks)
+MasterDataWindows::MasterDataWindows(TDMData &data, QWidget *owner, WindowHooks hooks)
     : QObject(owner), m_data(data), m_owner(owner), m_hooks(std::move(hooks))
 {
     if (!m_hooks.lookup)
@@ -29,10 +30,7 @@ MasterDataWindows::~MasterDataWindows()
 
 QStringList MasterDataWindows::formNames()
 {
-    return {QStringLiteral("Tiranyitoszam_torzsForm"), QStringLiteral("Tutca_torzsForm"), QStringLiteral("Tpenzintezet_torzsForm"),
-            QStringLiteral("Tfizetesmod_torzsForm"),   QStringLiteral("Tkomfort_torzsForm"), QStringLiteral("Tingatlanbesorolas_torzsForm"),
-            QStringLiteral("Tafakulcs_torzsForm"),     QStringLiteral("TMunkatarsForm"), QStringLiteral("Tszolgaltatasi_tetel_torzsForm"),
-            QStringLiteral("Tpartner_torzsForm"),      QStringLiteral("Tingatlan_torzsForm"), QStringLiteral("Tszerzodes_torzsForm")};
+    return WindowName::Lookups();
 }
 
 TBrowserForm *MasterDataWindows::form(const QString &name)
@@ -41,29 +39,29 @@ TBrowserForm *MasterDataWindows::form(const QString &name)
         return f;
     QWidget *p = m_owner;
     TBrowserForm *f = nullptr;
-    if (name == QLatin1String("Tutca_torzsForm"))
+    if (name == WindowName::Utca)
         f = new Tutca_torzsForm(m_data, m_hooks, p);
-    else if (name == QLatin1String("Tiranyitoszam_torzsForm"))
+    else if (name == WindowName::Iranyitoszam)
         f = new Tiranyitoszam_torzsForm(m_data, m_hooks, p);
-    else if (name == QLatin1String("Tkomfort_torzsForm"))
+    else if (name == WindowName::Komfort)
         f = new Tkomfort_torzsForm(m_data, m_hooks, p);
-    else if (name == QLatin1String("Tpenzintezet_torzsForm"))
+    else if (name == WindowName::Penzintezet)
         f = new Tpenzintezet_torzsForm(m_data, m_hooks, p);
-    else if (name == QLatin1String("Tfizetesmod_torzsForm"))
+    else if (name == WindowName::Fizetesmod)
         f = new Tfizetesmod_torzsForm(m_data, m_hooks, p);
-    else if (name == QLatin1String("Tingatlanbesorolas_torzsForm"))
+    else if (name == WindowName::Ingatlanbesorolas)
         f = new Tingatlanbesorolas_torzsForm(m_data, m_hooks, p);
-    else if (name == QLatin1String("Tafakulcs_torzsForm"))
+    else if (name == WindowName::Afakulcs)
         f = new Tafakulcs_torzsForm(m_data, m_hooks, p);
-    else if (name == QLatin1String("Tpartner_torzsForm"))
+    else if (name == WindowName::Partner)
         f = new Tpartner_torzsForm(m_data, m_hooks, p);
-    else if (name == QLatin1String("Tingatlan_torzsForm"))
+    else if (name == WindowName::Ingatlan)
         f = new Tingatlan_torzsForm(m_data, m_hooks, p);
-    else if (name == QLatin1String("Tszolgaltatasi_tetel_torzsForm"))
+    else if (name == WindowName::SzolgaltatasiTetel)
         f = new Tszolgaltatasi_tetel_torzsForm(m_data, m_hooks, p);
-    else if (name == QLatin1String("Tszerzodes_torzsForm"))
+    else if (name == WindowName::Szerzodes)
         f = new Tszerzodes_torzsForm(m_data, m_hooks, p);
-    else if (name == QLatin1String("TMunkatarsForm"))
+    else if (name == WindowName::Munkatars)
         f = new TMunkatarsForm(m_data, m_hooks, p);
     if (f)
         m_forms.insert(name, f);
@@ -89,23 +87,33 @@ int MasterDataWindows::showMaintenance(const QString &formName)
 QString MasterDataWindows::lookup(const QString &formName, int presetKod)
 {
     TBrowserForm *f = form(formName);
-    return f ? f->runLookup(presetKod) : QString();
+    if (!f) {
+        qWarning("lookup of an unknown window: %s", qPrintable(formName));
+        return QString();
+    }
+    return f->runLookup(presetKod);
 }
 
 QList<QPair<QString, std::function<void()>>> MasterDataWindows::menuHandlers()
 {
-    const QList<QPair<const char *, const char *>> items = {
-        {"Irnytszmok1", "Tiranyitoszam_torzsForm"}, {"Utcatrzs1", "Tutca_torzsForm"},
-        {"Pnzintzettrzs1", "Tpenzintezet_torzsForm"}, {"Befizetsmdja1", "Tfizetesmod_torzsForm"},
-        {"Komforttrzs1", "Tkomfort_torzsForm"},     {"Ingatlanbesolors1", "Tingatlanbesorolas_torzsForm"},
-        {"FAtrzs1", "Tafakulcs_torzsForm"},         {"Munkatrstrzs1", "TMunkatarsForm"},
-        {"Szolgltatsitteltrzs1", "Tszolgaltatasi_tetel_torzsForm"}, {"Partnertrzs1", "Tpartner_torzsForm"},
-        {"Ingatlantrzs1", "Tingatlan_torzsForm"},   {"Szerzds1", "Tszerzodes_torzsForm"},
+    const QList<QPair<QString, QString>> items = {
+        {MenuItemName::Iranyitoszam, WindowName::Iranyitoszam},
+        {MenuItemName::Utca, WindowName::Utca},
+        {MenuItemName::Penzintezet, WindowName::Penzintezet},
+        {MenuItemName::Fizetesmod, WindowName::Fizetesmod},
+        {MenuItemName::Komfort, WindowName::Komfort},
+        {MenuItemName::Ingatlanbesorolas, WindowName::Ingatlanbesorolas},
+        {MenuItemName::Afakulcs, WindowName::Afakulcs},
+        {MenuItemName::Munkatars, WindowName::Munkatars},
+        {MenuItemName::SzolgaltatasiTetel, WindowName::SzolgaltatasiTetel},
+        {MenuItemName::Partner, WindowName::Partner},
+        {MenuItemName::Ingatlan, WindowName::Ingatlan},
+        {MenuItemName::Szerzodes, WindowName::Szerzodes},
     };
     QList<QPair<QString, std::function<void()>>> out;
     for (const auto &item : items) {
-        const QString form = QString::fromLatin1(item.second);
-        out << qMakePair(QString::fromLatin1(item.first), std::function<void()>([this, form] { showMaintenance(form); }));
+        const QString form = item.second;
+        out << qMakePair(item.first, std::function<void()>([this, form] { showMaintenance(form); }));
     }
     return out;
 }

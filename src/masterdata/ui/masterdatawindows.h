@@ -6,7 +6,7 @@
 //   MasterDataWindows windows(data, mainWindow);
 //   for (const auto &item : windows.menuHandlers())
 //       dispatch.set(item.first, item.second);
-#include "masterdata/ui/masterdatahooks.h"
+#include "browse/ui/windowhooks.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -25,10 +25,10 @@ class MasterDataWindows : public QObject {
 public:
     // hooks: the calls the program provides (print panel, grid layouts, ...); the lookup
     // and contract-events calls are this object's own.
-    MasterDataWindows(TDMData &data, QWidget *owner, MasterDataHooks hooks = {});
+    MasterDataWindows(TDMData &data, QWidget *owner, WindowHooks hooks = {});
     ~MasterDataWindows() override;
 
-    MasterDataHooks &hooks() { return m_hooks; }
+    WindowHooks &hooks() { return m_hooks; }
 
     // Every window's class name, in menu order.
     static QStringList formNames();
@@ -47,7 +47,7 @@ public:
 private:
     TDMData &m_data;
     QPointer<QWidget> m_owner;
-    MasterDataHooks m_hooks;
+    WindowHooks m_hooks;
     QHash<QString, TBrowserForm *> m_forms;
     Tesemeny_tablaForm *m_events = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "masterdata/ui/referenceforms.h"
 #include "masterdata/referencedefs.h"
-#include "masterdata/ui/listprint.h"
+#include "browse/ui/listprint.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 
 namespace tovrin {
 
-Tutca_torzsForm::Tutca_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tutca_torzsForm::Tutca_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new BrowseController(data, UtcaDef()), hooks, parent)
 {
     addTextField(0, 0, QStringLiteral("Utcanév:"), QStringLiteral("t_nev"), 20);
@@ -19,7 +19,7 @@ Tutca_torzsForm::Tutca_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget 
     editorGrid()->setColumnStretch(3, 1);
 }
 
-Tiranyitoszam_torzsForm::Tiranyitoszam_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tiranyitoszam_torzsForm::Tiranyitoszam_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new BrowseController(data, HelyDef()), hooks, parent)
 {
     addTextField(0, 0, QStringLiteral("Település:"), QStringLiteral("hely_nev"), 60);
@@ -28,7 +28,7 @@ Tiranyitoszam_torzsForm::Tiranyitoszam_torzsForm(TDMData &data, MasterDataHooks 
     editorGrid()->setColumnStretch(3, 1);
 }
 
-Tkomfort_torzsForm::Tkomfort_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tkomfort_torzsForm::Tkomfort_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new BrowseController(data, KomfortDef()), hooks, parent)
 {
     addTextField(0, 0, QStringLiteral("Komfort:"), QStringLiteral("komfort"), 50);
@@ -36,14 +36,14 @@ Tkomfort_torzsForm::Tkomfort_torzsForm(TDMData &data, MasterDataHooks &hooks, QW
     editorGrid()->setColumnStretch(1, 1);
 }
 
-Tpenzintezet_torzsForm::Tpenzintezet_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tpenzintezet_torzsForm::Tpenzintezet_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new BrowseController(data, PenzintezetDef()), hooks, parent)
 {
     addTextField(0, 0, QStringLiteral("Pénzintézet:"), QStringLiteral("penzintezet"), 50);
     editorGrid()->setColumnStretch(1, 1);
 }
 
-Tfizetesmod_torzsForm::Tfizetesmod_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tfizetesmod_torzsForm::Tfizetesmod_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new BrowseController(data, FizetesmodDef()), hooks, parent)
 {
     addTextField(0, 0, QStringLiteral("Fizetésmód:"), QStringLiteral("fizetesmod"), 50);
@@ -54,14 +54,14 @@ Tfizetesmod_torzsForm::Tfizetesmod_torzsForm(TDMData &data, MasterDataHooks &hoo
     editorGrid()->setColumnStretch(1, 1);
 }
 
-Tingatlanbesorolas_torzsForm::Tingatlanbesorolas_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tingatlanbesorolas_torzsForm::Tingatlanbesorolas_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new BrowseController(data, IngatlanBesorolasDef()), hooks, parent)
 {
     addTextField(0, 0, QStringLiteral("Besorolás mód:"), QStringLiteral("besorolasmod"), 50);
     editorGrid()->setColumnStretch(1, 1);
 }
 
-Tafakulcs_torzsForm::Tafakulcs_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tafakulcs_torzsForm::Tafakulcs_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new BrowseController(data, AfaKulcsDef()), hooks, parent)
 {
     m_enterAlwaysTabs = true;

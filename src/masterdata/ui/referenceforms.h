@@ -1,6 +1,6 @@
 #pragma once
 // The seven reference-table windows: the plain browser pattern with their editor fields.
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 namespace tovrin {
 
@@ -9,37 +9,37 @@ class TDMData;
 class Tutca_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tutca_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tutca_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
 };
 
 class Tiranyitoszam_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tiranyitoszam_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tiranyitoszam_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
 };
 
 class Tkomfort_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tkomfort_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tkomfort_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
 };
 
 class Tpenzintezet_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tpenzintezet_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tpenzintezet_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
 };
 
 class Tfizetesmod_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tfizetesmod_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tfizetesmod_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
 };
 
 class Tingatlanbesorolas_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tingatlanbesorolas_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tingatlanbesorolas_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
 };
 
 // The earlier form of the pattern: no filters, no paging, Enter moves on everywhere, the
@@ -47,7 +47,7 @@ public:
 class Tafakulcs_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tafakulcs_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tafakulcs_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     QAction *Nyomtat = nullptr;
     void print();
 };

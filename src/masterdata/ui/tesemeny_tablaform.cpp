@@ -10,7 +10,7 @@
 
 namespace tovrin {
 
-Tesemeny_tablaForm::Tesemeny_tablaForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tesemeny_tablaForm::Tesemeny_tablaForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new EsemenyBrowse(data), hooks, parent)
 {
     QGridLayout *g = editorGrid();

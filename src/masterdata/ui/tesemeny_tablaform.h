@@ -1,7 +1,7 @@
 #pragma once
 // "Események": the events of one contract, with the event's document opened in the office
 // suite ("Dokumentum <F9>").
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 namespace tovrin {
 
@@ -10,7 +10,7 @@ class EsemenyBrowse;
 class Tesemeny_tablaForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tesemeny_tablaForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tesemeny_tablaForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     EsemenyBrowse *events() const;
 
     // Shows the events of a contract (modal).

@@ -1,8 +1,9 @@
 #include "masterdata/ui/tingatlan_torzsform.h"
+#include "browse/windownames.h"
 #include "db/tdmdata.h"
 #include "masterdata/ingatlanbrowse.h"
 #include "masterdata/ui/contractstripwidget.h"
-#include "masterdata/ui/listprint.h"
+#include "browse/ui/listprint.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -17,7 +18,7 @@
 
 namespace tovrin {
 
-Tingatlan_torzsForm::Tingatlan_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tingatlan_torzsForm::Tingatlan_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new IngatlanBrowse(data), hooks, parent)
 {
     resize(1120, 760);
@@ -111,7 +112,7 @@ bool Tingatlan_torzsForm::keyExtras(QKeyEvent *event)
 
 void Tingatlan_torzsForm::pickKomfortFilter()
 {
-    const QString kod = pick(QStringLiteral("Tkomfort_torzsForm"), properties()->komfortKod);
+    const QString kod = pick(WindowName::Komfort, properties()->komfortKod);
     if (kod.isEmpty())
         return;
     properties()->setKomfortFilter(kod.toInt());
@@ -121,13 +122,13 @@ void Tingatlan_torzsForm::pickKomfortFilter()
 
 void Tingatlan_torzsForm::pickStreet()
 {
-    pickInto(QStringLiteral("Tutca_torzsForm"), QStringLiteral("utcakod"), [this](int kod) { return properties()->setStreet(kod); },
+    pickInto(WindowName::Utca, QStringLiteral("utcakod"), [this](int kod) { return properties()->setStreet(kod); },
              QStringLiteral("komfort_nev"));
 }
 
 void Tingatlan_torzsForm::pickKomfort()
 {
-    pickInto(QStringLiteral("Tkomfort_torzsForm"), QStringLiteral("komfortkod"), [this](int kod) { return properties()->setKomfort(kod); },
+    pickInto(WindowName::Komfort, QStringLiteral("komfortkod"), [this](int kod) { return properties()->setKomfort(kod); },
              QStringLiteral("komfort_nev"));
 }
 

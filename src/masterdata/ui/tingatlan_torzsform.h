@@ -1,7 +1,7 @@
 #pragma once
 // "Ingatlan törzs": the property browser with seven address filters, the comfort and
 // in-hand filters, the contracts strip, the street and comfort lookups and the list print.
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -15,7 +15,7 @@ class ContractStripWidget;
 class Tingatlan_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tingatlan_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tingatlan_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     IngatlanBrowse *properties() const;
 
     QLineEdit *Edit_Komfort = nullptr;

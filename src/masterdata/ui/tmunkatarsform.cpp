@@ -1,6 +1,6 @@
 #include "masterdata/ui/tmunkatarsform.h"
 #include "masterdata/munkatarsbrowse.h"
-#include "masterdata/ui/listprint.h"
+#include "browse/ui/listprint.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 
 namespace tovrin {
 
-TMunkatarsForm::TMunkatarsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+TMunkatarsForm::TMunkatarsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new MunkatarsBrowse(data), hooks, parent)
 {
     QGridLayout *g = editorGrid();

@@ -2,7 +2,7 @@
 // "Munkatárs": the user browser. The password box sets a new password (stored hashed);
 // the stored one is never shown. The login name can be typed only until it is stored, the
 // administrator box only by administrators, and ordinary users need their rights.
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 class QCheckBox;
 
@@ -13,7 +13,7 @@ class MunkatarsBrowse;
 class TMunkatarsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    TMunkatarsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    TMunkatarsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     MunkatarsBrowse *users() const;
 
     QLineEdit *DBEdit_userid = nullptr;

@@ -1,10 +1,11 @@
 #include "masterdata/ui/tpartner_torzsform.h"
+#include "browse/windownames.h"
 #include "db/tdmdata.h"
 #include "masterdata/adoszamwarning.h"
 #include "masterdata/partnerbrowse.h"
 #include "masterdata/ui/contractstripwidget.h"
-#include "masterdata/ui/listprint.h"
-#include "masterdata/ui/pagecontrol.h"
+#include "browse/ui/listprint.h"
+#include "browse/ui/pagecontrol.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,7 @@
 
 namespace tovrin {
 
-Tpartner_torzsForm::Tpartner_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tpartner_torzsForm::Tpartner_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new PartnerBrowse(data), hooks, parent)
 {
     resize(1120, 800);
@@ -159,7 +160,7 @@ bool Tpartner_torzsForm::keyExtras(QKeyEvent *event)
 
 void Tpartner_torzsForm::pickBank()
 {
-    pickInto(QStringLiteral("Tpenzintezet_torzsForm"), QStringLiteral("f_penzint"), [this](int kod) { return partners()->setBank(kod); },
+    pickInto(WindowName::Penzintezet, QStringLiteral("f_penzint"), [this](int kod) { return partners()->setBank(kod); },
              QStringLiteral("f_penzint_nev"));
 }
 

@@ -2,7 +2,7 @@
 // "Partner törzs": the partner browser with the issuing-company and active-contract
 // filters, the contracts strip, the bank lookup, the tax-number warnings, the list print
 // and the account-card actions.
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +17,7 @@ class ContractStripWidget;
 class Tpartner_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tpartner_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tpartner_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     PartnerBrowse *partners() const;
 
     QComboBox *ComboBox_Kibocsato = nullptr;

@@ -1,10 +1,11 @@
 #include "masterdata/ui/tszerzodes_torzsform.h"
+#include "browse/windownames.h"
 #include "core/ui/messages.h"
 #include "db/tdmdata.h"
 #include "core/gyakorisag.h"
 #include "masterdata/szerzodesbrowse.h"
 #include "masterdata/szerzodestetelbrowse.h"
-#include "masterdata/ui/pagecontrol.h"
+#include "browse/ui/pagecontrol.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,7 @@
 
 namespace tovrin {
 
-Tszerzodes_torzsForm::Tszerzodes_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tszerzodes_torzsForm::Tszerzodes_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new SzerzodesBrowse(data), hooks, parent)
 {
     resize(1040, 860);
@@ -512,31 +513,31 @@ void Tszerzodes_torzsForm::showCard(bool openYear)
 
 void Tszerzodes_torzsForm::pickPartner()
 {
-    pickInto(QStringLiteral("Tpartner_torzsForm"), QStringLiteral("partnerkod"), [this](int k) { return contracts()->setPartner(k); },
+    pickInto(WindowName::Partner, QStringLiteral("partnerkod"), [this](int k) { return contracts()->setPartner(k); },
              QStringLiteral("partner_adatsor"));
 }
 
 void Tszerzodes_torzsForm::pickProperty()
 {
-    pickInto(QStringLiteral("Tingatlan_torzsForm"), QStringLiteral("ingatlankod"), [this](int k) { return contracts()->setProperty(k); },
+    pickInto(WindowName::Ingatlan, QStringLiteral("ingatlankod"), [this](int k) { return contracts()->setProperty(k); },
              QStringLiteral("ingatlan_adatsor"));
 }
 
 void Tszerzodes_torzsForm::pickClass()
 {
-    pickInto(QStringLiteral("Tingatlanbesorolas_torzsForm"), QStringLiteral("ingatlan_besorolaskod"),
+    pickInto(WindowName::Ingatlanbesorolas, QStringLiteral("ingatlan_besorolaskod"),
              [this](int k) { return contracts()->setClass(k); }, QStringLiteral("ingatlan_besorolas"));
 }
 
 void Tszerzodes_torzsForm::pickBank()
 {
-    pickInto(QStringLiteral("Tpenzintezet_torzsForm"), QStringLiteral("penzintezet"), [this](int k) { return contracts()->setBank(k); },
+    pickInto(WindowName::Penzintezet, QStringLiteral("penzintezet"), [this](int k) { return contracts()->setBank(k); },
              QStringLiteral("f_penzint_nev"));
 }
 
 void Tszerzodes_torzsForm::pickPaymentMethod()
 {
-    pickInto(QStringLiteral("Tfizetesmod_torzsForm"), QStringLiteral("fizetesmod"), [this](int k) { return contracts()->setPaymentMethod(k); },
+    pickInto(WindowName::Fizetesmod, QStringLiteral("fizetesmod"), [this](int k) { return contracts()->setPaymentMethod(k); },
              QStringLiteral("fizetesmod_nev"));
 }
 
@@ -552,7 +553,7 @@ void Tszerzodes_torzsForm::pickServiceItem()
         if (!s)
             return;
     }
-    const QString kod = pick(QStringLiteral("Tszolgaltatasi_tetel_torzsForm"), m_items->value(QStringLiteral("szolgtetelkod")).toInt());
+    const QString kod = pick(WindowName::SzolgaltatasiTetel, m_items->value(QStringLiteral("szolgtetelkod")).toInt());
     if (!kod.isEmpty())
         m_items->setSzolgtetel(kod.toInt());
 }

@@ -3,7 +3,7 @@
 // classes, frequency), the two-page editor with the notes page, the five lookups, the
 // contract's items, and the links to the contract's documents, account card, printed list,
 // template documents and events.
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +20,7 @@ class SzerzodesTetelBrowse;
 class Tszerzodes_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tszerzodes_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tszerzodes_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     SzerzodesBrowse *contracts() const;
     SzerzodesTetelBrowse *items() const { return m_items; }
 

@@ -1,6 +1,7 @@
 #include "masterdata/ui/tszolgaltatasi_tetel_torzsform.h"
+#include "browse/windownames.h"
 #include "masterdata/szolgtetelbrowse.h"
-#include "masterdata/ui/listprint.h"
+#include "browse/ui/listprint.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -12,7 +13,7 @@
 
 namespace tovrin {
 
-Tszolgaltatasi_tetel_torzsForm::Tszolgaltatasi_tetel_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+Tszolgaltatasi_tetel_torzsForm::Tszolgaltatasi_tetel_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
     : TBrowserForm(new SzolgtetelBrowse(data), hooks, parent)
 {
     m_pickerWindow = true;
@@ -67,7 +68,7 @@ SzolgtetelBrowse *Tszolgaltatasi_tetel_torzsForm::items() const { return static_
 
 void Tszolgaltatasi_tetel_torzsForm::pickAfa()
 {
-    pickInto(QStringLiteral("Tafakulcs_torzsForm"), QStringLiteral("afakulcs"), [this](int kod) { return items()->setAfa(kod); },
+    pickInto(WindowName::Afakulcs, QStringLiteral("afakulcs"), [this](int kod) { return items()->setAfa(kod); },
              QStringLiteral("afa_kulcs_szoveg"));
 }
 

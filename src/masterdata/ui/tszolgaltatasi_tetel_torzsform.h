@@ -1,7 +1,7 @@
 #pragma once
 // "Szolgáltatási tétel": the service-item browser with the kinds, the tax authority's unit
 // codes, the VAT lookup and the list print.
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -13,7 +13,7 @@ class SzolgtetelBrowse;
 class Tszolgaltatasi_tetel_torzsForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tszolgaltatasi_tetel_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    Tszolgaltatasi_tetel_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
     SzolgtetelBrowse *items() const;
 
     QComboBox *DBComboBox_nav_code = nullptr;

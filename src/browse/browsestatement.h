@@ -4,7 +4,7 @@
 // line and the page line. Every value (filter texts, dates, keys, class lists, page numbers)
 // is a bound parameter; only the declared column expressions are ever written into the text.
 #include "db/sqlstatement.h"
-#include "masterdata/browsedef.h"
+#include "browse/browsedef.h"
 #include <QMap>
 #include <QSet>
 #include <QString>

@@ -39,7 +39,7 @@ protected:
         session.config.Copy = 3;
         data = std::make_unique<TDMData>(session);
         ASSERT_TRUE(data->StartData(settings())) << data->lastError().toStdString();
-        BillingHooks hooks;
+        WindowHooks hooks;
         hooks.ask = [this](QWidget *, const QString &caption, const QString &text) {
             questions << Message{caption, text};
             return answer;

@@ -1,4 +1,4 @@
-#include "masterdata/ui/pagecontrol.h"
+#include "browse/ui/pagecontrol.h"
 #include <QTabBar>
 
 namespace tovrin {

@@ -1,5 +1,5 @@
-#include "masterdata/ui/fieldbinder.h"
-#include "masterdata/browsecontroller.h"
+#include "browse/ui/fieldbinder.h"
+#include "browse/browsecontroller.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>

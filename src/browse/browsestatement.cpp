@@ -1,4 +1,4 @@
-#include "masterdata/browsestatement.h"
+#include "browse/browsestatement.h"
 #include "db/tdmdata.h"
 
 namespace tovrin {

@@ -1,4 +1,4 @@
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include "core/workdir.h"
 #include "db/changelog.h"
 #include "db/tdmdata.h"
@@ -80,6 +80,16 @@ int BrowseController::RowCount()
             m_rowCount = count.value();
     }
     return qMax(0, m_rowCount);
+}
+
+Status BrowseController::recount()
+{
+    auto count = m_data.GetSQLRowCount(statement());
+    ++m_countsRun;
+    if (!count)
+        return count.status();
+    m_rowCount = count.value();
+    return Status::success();
 }
 
 int BrowseController::pageCount()
@@ -164,7 +174,18 @@ Status BrowseController::load()
     state.sortMatches = !state.keyFilters.isEmpty() || selectiveFilter();
     const bool paged = m_def.paged && !LimitOff;
     const int l = limit();
-    const int first = (page - 1) * l;
+    int first = (page - 1) * l;
+    // Other workstations add and delete rows while the list is open: a page placed from the
+    // end by an old count would skip or repeat rows, so it is placed by a fresh count.
+    if (paged && m_rowCount >= 0 && first > m_rowCount / 2) {
+        if (Status s = recount(); !s)
+            return s;
+        if (m_rowCount > 0 && first >= m_rowCount) {   // rows deleted meanwhile: the last page
+            page = (m_rowCount + l - 1) / l;
+            first = (page - 1) * l;
+            state.page = page;
+        }
+    }
     // A page beyond the middle of a counted list is read from the other end, so that no
     // page costs more than half the list.
     if (paged && m_rowCount >= 0 && first > m_rowCount / 2 && first < m_rowCount) {
@@ -281,6 +302,11 @@ Status BrowseController::lastPage()
 {
     if (editing())
         return Status::success();
+    // The last page is where other workstations' new rows land: counted afresh.
+    if (m_open && m_def.paged && !LimitOff) {
+        if (Status s = recount(); !s)
+            return s;
+    }
     page = pageCount();
     return refresh(false);
 }

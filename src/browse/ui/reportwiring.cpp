@@ -1,4 +1,4 @@
-#include "masterdata/ui/reportwiring.h"
+#include "browse/ui/reportwiring.h"
 #include "reports/reportenvironment.h"
 #include "reports/ui/editinofficesuite.h"
 #include "reports/ui/gridlayout.h"
@@ -7,7 +7,7 @@
 
 namespace tovrin {
 
-void UseReportPieces(MasterDataHooks &hooks, const ReportEnvironment &environment, GridLayoutFile &gridFile)
+void UseReportPieces(WindowHooks &hooks, const ReportEnvironment &environment, GridLayoutFile &gridFile)
 {
     const ReportEnvironment env = environment;
     hooks.printList = [env](QWidget *parent, ListPrintJob &job) {

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of one loaded page of a browser, shown through its declared grid columns. Values
 // that are not columns of the statement (computed display texts) come from the browser.
-#include "masterdata/browsedef.h"
+#include "browse/browsedef.h"
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSqlRecord>

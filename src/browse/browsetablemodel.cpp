@@ -1,4 +1,4 @@
-#include "masterdata/browsetablemodel.h"
+#include "browse/browsetablemodel.h"
 #include <QDate>
 #include <QDateTime>
 

@@ -7,10 +7,10 @@
 #include "core/result.h"
 #include "db/records.h"
 #include "db/sqlstatement.h"
-#include "masterdata/browsedef.h"
-#include "masterdata/browsestatement.h"
-#include "masterdata/browsetablemodel.h"
-#include "masterdata/tablestore.h"
+#include "browse/browsedef.h"
+#include "browse/browsestatement.h"
+#include "browse/browsetablemodel.h"
+#include "browse/tablestore.h"
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -188,6 +188,8 @@ protected:
 
 private:
     Status load();
+    // Counts the rows matching the current filters now.
+    Status recount();
     BrowseListState listState() const;
     // Prefix filters that leave few rows: found through their key queries and sorted.
     QSet<QString> fewMatchFilters();

@@ -1,10 +1,12 @@
 #pragma once
-// What the master-data windows need from the rest of the program, as replaceable calls: the
+// What every subsystem's windows need from the rest of the program, as replaceable calls: the
 // message boxes, the lookup of another browser, the print panel, the grid layout file, the
-// office suite, and the windows that later parts of the program provide (account card,
-// documents, contract list, template documents). A call left empty tells the user that the
-// function is not available yet; tests put their own calls in.
+// office suite, and the windows of other subsystems (account card, documents, contract list,
+// template documents, document view and print, storno, invoice list). The program fills them
+// in (src/app/wiring); a call left empty tells the user that the function is not available
+// yet; tests put their own calls in.
 #include <QDate>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -15,6 +17,7 @@ class QWidget;
 
 namespace tovrin {
 
+class GridLayoutFile;
 class ReportDataSource;
 struct ReportDefinition;
 
@@ -25,14 +28,23 @@ struct ListPrintJob {
     int slot = 0;
 };
 
-struct MasterDataHooks {
+// What the invoice list report is preset to.
+struct InvoiceListPreset {
+    enum Kind { Eloszamlak, Szamlak, MasodBiz };
+    Kind kind = Eloszamlak;
+    QDate tol;
+    QDate ig;
+    QList<int> besorolasok;
+};
+
+struct WindowHooks {
     // Yes/No question; true for Yes.
     std::function<bool(QWidget *parent, const QString &caption, const QString &text)> ask;
     // A message with an OK button (an empty caption: the program's default title).
     std::function<void(QWidget *parent, const QString &caption, const QString &text)> tell;
 
-    // Opens the named browser in lookup mode starting from presetKod; the chosen key, or
-    // an empty text when the user closed it without choosing.
+    // Opens the named browser (a WindowName) in lookup mode starting from presetKod; the
+    // chosen key, or an empty text when the user closed it without choosing.
     std::function<QString(QWidget *parent, const QString &formName, int presetKod)> lookup;
 
     std::function<void(QWidget *parent, ListPrintJob &job)> printList;
@@ -56,6 +68,20 @@ struct MasterDataHooks {
     std::function<void(QWidget *parent, int szerzodesKod)> produceTemplate;
     // Where a picker window (partners, contracts, service items) is placed; empty: centred.
     std::function<QRect()> pickerGeometry;
+
+    // Shows a document as the view actions do (a pre-invoice as "ELŐSZÁMLA", an invoice as a
+    // copy).
+    std::function<void(QWidget *parent, int szamlaKod)> viewDocument;
+    // Prints the copies of a freshly numbered invoice; false stops the invoicing run.
+    std::function<bool(QWidget *parent, int szamlaKod, int copies)> printInvoice;
+    // Cancels an invoice by a storno document.
+    std::function<void(QWidget *parent, int szamlaKod)> storno;
+    // The invoice list report, preset.
+    std::function<void(QWidget *parent, const InvoiceListPreset &preset)> invoiceList;
+
+    // Column layouts of the windows that lay out their grids from the file directly (none:
+    // the grids keep their design layout).
+    GridLayoutFile *gridLayouts = nullptr;
 };
 
 } // namespace tovrin

@@ -7,16 +7,16 @@
 // puts its editor controls into editorGrid() bound through binder(), and adds its own
 // filters, actions and side panels.
 //
-//   Tutca_torzsForm(TDMData &data, MasterDataHooks &hooks, QWidget *parent)
+//   Tutca_torzsForm(TDMData &data, WindowHooks &hooks, QWidget *parent)
 //       : TBrowserForm(new BrowseController(data, UtcaDef()), hooks, parent)
 //   {
 //       addTextField(0, 0, QStringLiteral("Utcanév:"), QStringLiteral("t_nev"), 20);
 //       ...
 //   }
-#include "masterdata/browsecontroller.h"
-#include "masterdata/ui/fieldbinder.h"
-#include "masterdata/ui/listprint.h"
-#include "masterdata/ui/masterdatahooks.h"
+#include "browse/browsecontroller.h"
+#include "browse/ui/fieldbinder.h"
+#include "browse/ui/listprint.h"
+#include "browse/ui/windowhooks.h"
 #include <QDialog>
 #include <QKeySequence>
 #include <QStyle>
@@ -44,11 +44,11 @@ class TBrowserForm : public QDialog {
     Q_OBJECT
 public:
     // Takes ownership of the controller.
-    TBrowserForm(BrowseController *controller, MasterDataHooks &hooks, QWidget *parent = nullptr);
+    TBrowserForm(BrowseController *controller, WindowHooks &hooks, QWidget *parent = nullptr);
     ~TBrowserForm() override;
 
     BrowseController *controller() const { return m_controller; }
-    MasterDataHooks &hooks() const { return m_hooks; }
+    WindowHooks &hooks() const { return m_hooks; }
     FieldBinder &binder() { return *m_binder; }
 
     // Everything a showing does (theme, panels, order, loading, layout, preset row), then
@@ -199,7 +199,7 @@ private:
     QToolButton *toolButton(const QString &tip, const QIcon &icon);
 
     BrowseController *m_controller;
-    MasterDataHooks &m_hooks;
+    WindowHooks &m_hooks;
     FieldBinder *m_binder;
     QMap<QString, QLineEdit *> m_filterEdits;
     QGridLayout *m_filterGrid = nullptr;

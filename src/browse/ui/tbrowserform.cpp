@@ -1,7 +1,9 @@
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 #include "core/ui/incrementalsearch.h"
+#include "core/ui/listgrid.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"
+#include "core/ui/waitcursor.h"
 #include "db/tdmdata.h"
 #include <QAction>
 #include <QApplication>
@@ -32,26 +34,9 @@ namespace {
 
 constexpr int kFilterBarHeight = 22;
 
-// The refresh icon with a red mark: the list no longer matches the filters.
-QIcon pendingIcon(const QIcon &base)
-{
-    QPixmap pm = base.pixmap(24, 24);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(220, 30, 30));
-    p.setPen(Qt::white);
-    p.drawEllipse(QRectF(12, 12, 11, 11));
-    return QIcon(pm);
-}
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
-TBrowserForm::TBrowserForm(BrowseController *controller, MasterDataHooks &hooks, QWidget *parent)
+TBrowserForm::TBrowserForm(BrowseController *controller, WindowHooks &hooks, QWidget *parent)
     : QDialog(parent), m_controller(controller), m_hooks(hooks)
 {
     m_controller->setParent(this);
@@ -196,17 +181,8 @@ void TBrowserForm::buildUi()
     DBGridMAIN = new QTableView(this);
     DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
     DBGridMAIN->setModel(m_controller->model());
-    DBGridMAIN->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridMAIN->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridMAIN->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridMAIN->setAlternatingRowColors(true);
-    DBGridMAIN->verticalHeader()->setDefaultSectionSize(19);
-    DBGridMAIN->verticalHeader()->hide();
-    DBGridMAIN->horizontalHeader()->setSectionsMovable(true);
+    SetupListGrid(DBGridMAIN);
     DBGridMAIN->horizontalHeader()->setSortIndicatorShown(true);
-    DBGridMAIN->horizontalHeader()->setSectionsClickable(true);
-    DBGridMAIN->horizontalHeader()->setHighlightSections(false);
-    DBGridMAIN->horizontalHeader()->setStretchLastSection(false);
     DBGridMAIN->setContextMenuPolicy(Qt::CustomContextMenu);
     const QFontMetrics titleMetrics(DBGridMAIN->horizontalHeader()->font());
     for (int i = 0; i < def.columns.size(); ++i)
@@ -241,7 +217,7 @@ void TBrowserForm::buildUi()
     Frissit = action(QStringLiteral("Frissit"), QStyle::SP_BrowserReload);
     Frissit->setToolTip(QStringLiteral("Frissítés (F12)"));
     m_refreshIcon = Frissit->icon();
-    m_refreshPendingIcon = pendingIcon(m_refreshIcon);
+    m_refreshPendingIcon = PendingIcon(m_refreshIcon);
     Kinyit = action(QStringLiteral("Kinyit"), QStyle::SP_TitleBarUnshadeButton);
     Becsuk = action(QStringLiteral("Becsuk"), QStyle::SP_TitleBarShadeButton);
     Kivalaszt = action(QStringLiteral("Kiválasztás"), QStyle::SP_DialogApplyButton);

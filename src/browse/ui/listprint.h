@@ -2,7 +2,7 @@
 // The printed lists of the master-data windows: a title, subtitle and filter line, one
 // column per field, and the foot with the company line, "Rendszer idő:" and "Lap:". The rows
 // are the browser's loaded rows, computed texts included.
-#include "masterdata/ui/masterdatahooks.h"
+#include "browse/ui/windowhooks.h"
 #include <QList>
 #include <QString>
 

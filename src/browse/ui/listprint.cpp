@@ -1,6 +1,6 @@
-#include "masterdata/ui/listprint.h"
+#include "browse/ui/listprint.h"
 #include "db/tdmdata.h"
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include "reports/listreportbuilder.h"
 #include "reports/reportdatasource.h"
 

@@ -1,4 +1,4 @@
-#include "masterdata/tablestore.h"
+#include "browse/tablestore.h"
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
