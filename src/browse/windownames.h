@@ -48,12 +48,15 @@ inline const QString Ingatlan = QStringLiteral("Ingatlantrzs1");
 inline const QString Szerzodes = QStringLiteral("Szerzds1");
 inline const QString Eloszamla = QStringLiteral("Elszmlakszts1");
 inline const QString Bizonylatok = QStringLiteral("Elszmlalistzs1");
+inline const QString NavAdatszolgaltatas = QStringLiteral("NAVadhatsgiellenrzsiadatszolgltats1");
+inline const QString NavNaplo = QStringLiteral("NAVkommunikcisnapl1");
 
 // Every item a subsystem registers a window under.
 inline QStringList Registered()
 {
     return {Iranyitoszam, Utca,     Penzintezet,        Fizetesmod, Komfort,  Ingatlanbesorolas, Afakulcs,
-            Munkatars,    SzolgaltatasiTetel, Partner, Ingatlan,   Szerzodes, Eloszamla,         Bizonylatok};
+            Munkatars,    SzolgaltatasiTetel, Partner, Ingatlan,   Szerzodes, Eloszamla,         Bizonylatok,
+            NavAdatszolgaltatas, NavNaplo};
 }
 } // namespace MenuItemName
 

@@ -1,7 +1,7 @@
 #include "taxauthority/auditexport.h"
 #include "core/workdir.h"
 #include "db/tdmdata.h"
-#include "masterdata/browsestatement.h"
+#include "browse/browsestatement.h"
 #include <QHash>
 #include <QSaveFile>
 #include <QSqlError>

@@ -3,7 +3,7 @@
 // the outside reporting process records in nav_invoices, filtered and sorted on the browser
 // pattern. The system writes only one thing there: a clerk hides a failed transaction
 // (deleted_trans = 1) so that the outside process sends the invoice again.
-#include "masterdata/browsecontroller.h"
+#include "browse/browsecontroller.h"
 #include <QByteArray>
 #include <QDate>
 

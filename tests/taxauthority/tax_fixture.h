@@ -4,7 +4,7 @@
 #include "core/session.h"
 #include "db/tdmdata.h"
 // insertRow comes with the billing fixtures.
-#include "../billing/billing_fixture.h"
+#include "billing_fixture.h"
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>

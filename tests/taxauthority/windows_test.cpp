@@ -1,4 +1,4 @@
-#include "masterdata/ui/listprint.h"
+#include "browse/ui/listprint.h"
 #include "tax_fixture.h"
 #include "taxauthority/ui/tnav_adohatosagi_ellenorzesi_adatszolgaltatas_ablakform.h"
 #include "taxauthority/ui/tnav_invoicesform.h"
@@ -48,7 +48,7 @@ protected:
     }
 
     TaxAuthorityHooks extra;
-    MasterDataHooks hooks;
+    WindowHooks hooks;
     QList<Said> said, asked;
     bool answer = true;
     QString chosenPath;

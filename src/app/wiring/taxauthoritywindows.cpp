@@ -3,10 +3,8 @@
 #include "app/ui/formpropman.h"
 #include "app/wiring/programwindows.h"
 #include "billing/ui/billingwindows.h"
+#include "browse/windownames.h"
 #include "db/tdmdata.h"
-#include "masterdata/ui/masterdatawindows.h"
-#include "masterdata/ui/reportwiring.h"
-#include "reports/reportenvironment.h"
 #include "taxauthority/ui/tnav_adohatosagi_ellenorzesi_adatszolgaltatas_ablakform.h"
 #include "taxauthority/ui/tnav_invoicesform.h"
 
@@ -42,18 +40,11 @@ void ConnectTaxAuthority(TFormPropMan &mainWindow, Session &session, TDMData &da
     };
 
     auto *exportForm = new TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(data, extra, &mainWindow);
-    mainWindow.menuDispatch().set(QStringLiteral("NAVadhatsgiellenrzsiadatszolgltats1"), [exportForm] { exportForm->execForm(); });
+    mainWindow.menuDispatch().set(MenuItemName::NavAdatszolgaltatas, [exportForm] { exportForm->execForm(); });
 
-    // The browser keeps its hooks by reference: the master-data windows' hooks (the print
-    // panel and the grid layouts) live as long as the program; so does a set made here.
-    MasterDataHooks *hooks = shared.masterData ? &shared.masterData->hooks() : nullptr;
-    if (!hooks) {
-        static MasterDataHooks own;
-        UseReportPieces(own, ReportEnvironment{&session, &shared.reportSlots, data.ZConnection()}, shared.gridFile);
-        hooks = &own;
-    }
-    auto *logForm = new Tnav_invoicesForm(data, *hooks, extra, &mainWindow);
-    mainWindow.menuDispatch().set(QStringLiteral("NAVkommunikcisnapl1"), [logForm] { logForm->showDefault(); });
+    // The browser keeps its hooks by reference: the program's set lives as long as the program.
+    auto *logForm = new Tnav_invoicesForm(data, shared.hooks, extra, &mainWindow);
+    mainWindow.menuDispatch().set(MenuItemName::NavNaplo, [logForm] { logForm->showDefault(); });
     mainWindow.setNavLogOpener([logForm](const NavLogFilter &notice) { logForm->showWith(SelectionFor(notice)); });
 }
 

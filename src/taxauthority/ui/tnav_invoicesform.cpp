@@ -53,7 +53,7 @@ QWidget *radioRow(QWidget *parent, const QList<QRadioButton *> &buttons)
 
 } // namespace
 
-Tnav_invoicesForm::Tnav_invoicesForm(TDMData &data, MasterDataHooks &hooks, TaxAuthorityHooks extra, QWidget *parent)
+Tnav_invoicesForm::Tnav_invoicesForm(TDMData &data, WindowHooks &hooks, TaxAuthorityHooks extra, QWidget *parent)
     : TBrowserForm(new NavLogBrowse(data), hooks, parent), m_extra(std::move(extra))
 {
     m_extra.fillDefaults();

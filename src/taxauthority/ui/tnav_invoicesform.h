@@ -2,7 +2,7 @@
 // "NAV kommunikációs napló": the transactions of the online invoice reporting on the
 // browser pattern, with the exchanged XML documents, the invoice, hiding a failed
 // transaction (so that the invoice is sent again) and the printed list.
-#include "masterdata/ui/tbrowserform.h"
+#include "browse/ui/tbrowserform.h"
 #include "taxauthority/navlog.h"
 #include "taxauthority/ui/taxauthorityhooks.h"
 
@@ -16,7 +16,7 @@ namespace tovrin {
 class Tnav_invoicesForm : public TBrowserForm {
     Q_OBJECT
 public:
-    Tnav_invoicesForm(TDMData &data, MasterDataHooks &hooks, TaxAuthorityHooks extra, QWidget *parent = nullptr);
+    Tnav_invoicesForm(TDMData &data, WindowHooks &hooks, TaxAuthorityHooks extra, QWidget *parent = nullptr);
     NavLogBrowse *log() const;
 
     // Opens with the given filters (the notices' presets), or with the defaults.
