@@ -1,8 +1,29 @@
 #include "core/encoding.h"
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <atomic>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace tovrin {
+
+namespace {
+
+std::atomic<bool> g_missing1250{false};
+std::atomic<bool> g_missing852{false};
+
+bool simulatedMissing(CodePage cp)
+{
+    return (cp == CodePage::Windows1250 ? g_missing1250 : g_missing852).load();
+}
+
+// The converter of the code page: Qt's (ICU) by name; on Windows without ICU the system's
+// ANSI converter when that is Windows-1250. Invalid when neither is there.
+QStringEncoder makeEncoder(CodePage cp);
+QStringDecoder makeDecoder(CodePage cp);
+
+} // namespace
 
 const char *codePageName(CodePage cp)
 {
@@ -13,9 +34,49 @@ const char *codePageName(CodePage cp)
     return "windows-1250";
 }
 
+namespace {
+
+#ifdef Q_OS_WIN
+bool systemIsWindows1250(CodePage cp)
+{
+    return cp == CodePage::Windows1250 && GetACP() == 1250;
+}
+#endif
+
+QStringEncoder makeEncoder(CodePage cp)
+{
+    if (simulatedMissing(cp))
+        return QStringEncoder();
+    QStringEncoder enc(codePageName(cp), QStringConverter::Flag::Stateless);
+#ifdef Q_OS_WIN
+    if (!enc.isValid() && systemIsWindows1250(cp))
+        return QStringEncoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+#endif
+    return enc;
+}
+
+QStringDecoder makeDecoder(CodePage cp)
+{
+    if (simulatedMissing(cp))
+        return QStringDecoder();
+    QStringDecoder dec(codePageName(cp), QStringConverter::Flag::Stateless);
+#ifdef Q_OS_WIN
+    if (!dec.isValid() && systemIsWindows1250(cp))
+        return QStringDecoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+#endif
+    return dec;
+}
+
+} // namespace
+
 bool codePageAvailable(CodePage cp)
 {
-    return QStringEncoder(codePageName(cp)).isValid() && QStringDecoder(codePageName(cp)).isValid();
+    return makeEncoder(cp).isValid() && makeDecoder(cp).isValid();
+}
+
+void simulateMissingCodePage(CodePage cp, bool missing)
+{
+    (cp == CodePage::Windows1250 ? g_missing1250 : g_missing852).store(missing);
 }
 
 namespace {
@@ -42,7 +103,7 @@ bool encodeEach(const QString &text, CodePage cp, QByteArray &out, OnMissing onM
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype len = codePointLength(text, i);
         const QStringView one = QStringView(text).sliced(i, len);
-        QStringEncoder enc(codePageName(cp), QStringConverter::Flag::Stateless);
+        QStringEncoder enc = makeEncoder(cp);
         const QByteArray bytes = enc.encode(one);
         if (enc.hasError() || bytes.isEmpty()) {
             if (!onMissing(one))
@@ -57,9 +118,17 @@ bool encodeEach(const QString &text, CodePage cp, QByteArray &out, OnMissing onM
 
 } // namespace
 
+Status requireCodePage(CodePage cp)
+{
+    if (codePageAvailable(cp))
+        return Status::success();
+    return Status::failure(unavailableText(cp)
+                           + QStringLiteral(" A fájl nem készül el, mert az ékezetes betűk (ő, ű) elvesznének."));
+}
+
 Result<QByteArray> EncodeText(const QString &text, CodePage cp)
 {
-    QStringEncoder enc(codePageName(cp), QStringConverter::Flag::Stateless);
+    QStringEncoder enc = makeEncoder(cp);
     if (!enc.isValid())
         return Result<QByteArray>::failure(unavailableText(cp));
     QByteArray out = enc.encode(text);
@@ -78,7 +147,7 @@ Result<QByteArray> EncodeText(const QString &text, CodePage cp)
 
 QByteArray EncodeTextLossy(const QString &text, CodePage cp)
 {
-    QStringEncoder enc(codePageName(cp), QStringConverter::Flag::Stateless);
+    QStringEncoder enc = makeEncoder(cp);
     if (!enc.isValid()) {
         // Without the converter only ASCII is certain.
         QByteArray ascii;
@@ -99,7 +168,7 @@ QByteArray EncodeTextLossy(const QString &text, CodePage cp)
 
 QString DecodeText(const QByteArray &bytes, CodePage cp)
 {
-    QStringDecoder dec(codePageName(cp), QStringConverter::Flag::Stateless);
+    QStringDecoder dec = makeDecoder(cp);
     return dec.decode(bytes);
 }
 

@@ -11,7 +11,7 @@ namespace tovrin {
 void ConnectMasterData(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared)
 {
     MasterDataHooks hooks;
-    UseReportPieces(hooks, ReportEnvironment{&session, &shared.reportSlots, data.ZConnection()}, shared.gridFile);
+    UseReportPieces(hooks, ReportEnvironment{&session, &shared.reportSlots, &data}, shared.gridFile);
     hooks.pickerGeometry = [&mainWindow] {
         QRect r = mainWindow.pickerGeometry().rect();
         r.moveTopLeft(mainWindow.mapToGlobal(r.topLeft()));
