@@ -18,11 +18,6 @@ bool simulatedMissing(CodePage cp)
     return (cp == CodePage::Windows1250 ? g_missing1250 : g_missing852).load();
 }
 
-// The converter of the code page: Qt's (ICU) by name; on Windows without ICU the system's
-// ANSI converter when that is Windows-1250. Invalid when neither is there.
-QStringEncoder makeEncoder(CodePage cp);
-QStringDecoder makeDecoder(CodePage cp);
-
 } // namespace
 
 const char *codePageName(CodePage cp)
@@ -36,35 +31,43 @@ const char *codePageName(CodePage cp)
 
 namespace {
 
-#ifdef Q_OS_WIN
-bool systemIsWindows1250(CodePage cp)
+enum class Converter { Named, System, None };
+
+// Which converter serves the code page here: Qt's (ICU) by name; on Windows without ICU the
+// system's ANSI converter when that is Windows-1250; none otherwise. The converters below
+// are handed out as temporaries only: a moved ICU converter no longer reports the
+// characters it could not convert.
+Converter converterFor(CodePage cp)
 {
-    return cp == CodePage::Windows1250 && GetACP() == 1250;
-}
+    if (simulatedMissing(cp))
+        return Converter::None;
+    if (QStringEncoder(codePageName(cp)).isValid())
+        return Converter::Named;
+#ifdef Q_OS_WIN
+    if (cp == CodePage::Windows1250 && GetACP() == 1250)
+        return Converter::System;
 #endif
+    return Converter::None;
+}
 
 QStringEncoder makeEncoder(CodePage cp)
 {
-    if (simulatedMissing(cp))
-        return QStringEncoder();
-    QStringEncoder enc(codePageName(cp), QStringConverter::Flag::Stateless);
-#ifdef Q_OS_WIN
-    if (!enc.isValid() && systemIsWindows1250(cp))
-        return QStringEncoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-#endif
-    return enc;
+    switch (converterFor(cp)) {
+    case Converter::Named: return QStringEncoder(codePageName(cp), QStringConverter::Flag::Stateless);
+    case Converter::System: return QStringEncoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    case Converter::None: break;
+    }
+    return QStringEncoder();
 }
 
 QStringDecoder makeDecoder(CodePage cp)
 {
-    if (simulatedMissing(cp))
-        return QStringDecoder();
-    QStringDecoder dec(codePageName(cp), QStringConverter::Flag::Stateless);
-#ifdef Q_OS_WIN
-    if (!dec.isValid() && systemIsWindows1250(cp))
-        return QStringDecoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-#endif
-    return dec;
+    switch (converterFor(cp)) {
+    case Converter::Named: return QStringDecoder(codePageName(cp), QStringConverter::Flag::Stateless);
+    case Converter::System: return QStringDecoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    case Converter::None: break;
+    }
+    return QStringDecoder();
 }
 
 } // namespace
