@@ -321,7 +321,7 @@ void keepCaptionsClear(ReportBand &band)
     bool above = false;
     double captionTop = 0, captionBottom = 0;
     for (ReportElement &c : band.elements) {
-        if (!c.enabled || c.tag > 0 || c.kind == ElementKind::Line || c.left >= firstTotal)
+        if (!c.enabled || c.tag > 0 || c.kind == ElementKind::Line || c.left > firstTotal)
             continue;
         const double room = firstTotal - c.left - kGap;
         const double need = c.kind == ElementKind::Label ? measure.width(c.text, c.font()) + 2 : kLeastNameRoom;
