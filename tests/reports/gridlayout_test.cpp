@@ -234,3 +234,18 @@ TEST_F(GridLayoutTest, UnwritableLayoutSaysSo)
     EXPECT_FALSE(s);
     EXPECT_TRUE(s.error().startsWith(QStringLiteral("Az oszlopbeállítások nem menthetők"))) << s.error().toStdString();
 }
+
+TEST_F(GridLayoutTest, HiddenLastColumnOfAStretchedGridKeepsItsOwnWidth)
+{
+    QHeaderView *h = grid->horizontalHeader();
+    h->setStretchLastSection(true);
+    grid->resize(900, 200);
+    window.show();
+    h->resizeSection(3, 70);
+    h->hideSection(3);
+    GridLayoutFile file(path());
+    ASSERT_TRUE(SaveGridLayout(file, gridWindowName(&window), grid));
+    EXPECT_EQ(parseGridColumnEntry(file.value(QStringLiteral("partner_torzsForm"), QStringLiteral("DBGrid1adoszam"), QString())).width, 70);
+    EXPECT_TRUE(h->isSectionHidden(3));
+    window.hide();
+}

@@ -64,9 +64,13 @@ int shownWidth(QHeaderView *h, int logical)
     if (!h->isSectionHidden(logical))
         return h->sectionSize(logical);
     const QSignalBlocker block(h);
+    // A stretched last section would report the stretch, not its own width.
+    const bool stretch = h->stretchLastSection();
+    h->setStretchLastSection(false);
     h->setSectionHidden(logical, false);
     const int w = h->sectionSize(logical);
     h->setSectionHidden(logical, true);
+    h->setStretchLastSection(stretch);
     return w;
 }
 
