@@ -41,7 +41,10 @@ Converter converterFor(CodePage cp)
 {
     if (simulatedMissing(cp))
         return Converter::None;
-    if (QStringEncoder(codePageName(cp)).isValid())
+    // Asked once: the build's converters do not come and go.
+    static const bool named1250 = QStringEncoder(codePageName(CodePage::Windows1250)).isValid();
+    static const bool named852 = QStringEncoder(codePageName(CodePage::Ibm852)).isValid();
+    if (cp == CodePage::Windows1250 ? named1250 : named852)
         return Converter::Named;
 #ifdef Q_OS_WIN
     if (cp == CodePage::Windows1250 && GetACP() == 1250)
