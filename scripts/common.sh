@@ -13,7 +13,7 @@ as_root() {
 # Debian packages the build, the tests and the program need.
 TOVRIN_PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libvulkan-dev libsodium-dev libxlsxwriter-dev libpq-dev libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev googletest
   postgresql postgresql-contrib

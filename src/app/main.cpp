@@ -1,6 +1,7 @@
 // The desktop program. Start-up order: configuration, one instance per database and host,
 // printer check, splash, then the main window and the data module; the main window opens
 // the login itself.
+#include "app/qttranslations.h"
 #include "app/singleinstance.h"
 #include "app/wiring/programwindows.h"
 #include "app/ui/formpropman.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(kTitle);
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    InstallQtTranslations(app);
 
     Session session;
     session.programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');

@@ -14,8 +14,14 @@ enum class CodePage {
 // The converter name of the code page ("windows-1250", "IBM852").
 const char *codePageName(CodePage cp);
 
-// Whether this Qt build converts the code page (it needs Qt with ICU).
+// Whether this Qt build converts the code page (it needs Qt with ICU; on Windows the system's
+// ANSI converter stands in for Windows-1250 when the ANSI code page is 1250).
 bool codePageAvailable(CodePage cp);
+// Fails with a message for the clerk when the code page cannot be converted: a file written
+// without it would lose ő and ű, so writers refuse instead.
+Status requireCodePage(CodePage cp);
+// Makes the program behave as a build without the converter (tests).
+void simulateMissingCodePage(CodePage cp, bool missing);
 
 // Text in the code page; fails naming the first character the code page lacks (e.g. "€" in 852).
 Result<QByteArray> EncodeText(const QString &text, CodePage cp);

@@ -151,7 +151,7 @@ QString IngatlanBrowse::printFilterText() const
     add(QStringLiteral("Utca: "), filterText(QStringLiteral("utca")));
     add(QStringLiteral("komfort: "), komfortKod != 0 ? komfortNev : QString());
     if (aktivOnly)
-        add(QStringLiteral("Csak aktív szerződéssel: "), aktivDatum.toString(QStringLiteral("yyyy-MM-dd")));
+        add(QStringLiteral("Csak aktív szerződéssel: "), aktivDatum.toString(QStringLiteral("yyyy.MM.dd.")));
     return text;
 }
 

@@ -103,13 +103,14 @@ bool PartnerBrowse::setBank(int bankKod)
 
 QString PartnerBrowse::printFilterText() const
 {
-    QString text = QStringLiteral("szűrő: ");
+    // The filters in force after "szűrő: ", separated by commas; dates as clerks read them.
+    QStringList parts;
     if (aktivOnly)
-        text += QStringLiteral(", Csak aktív szerződéssel rendelkezők ") + aktivDatum.toString(QStringLiteral("yyyy-MM-dd"))
-                + QStringLiteral(" napon.");
+        parts << QStringLiteral("Csak aktív szerződéssel rendelkezők ") + aktivDatum.toString(QStringLiteral("yyyy.MM.dd."))
+                     + QStringLiteral(" napon.");
     if (tulajKod != 0)
-        text += QStringLiteral(", Kapcs.t.bank: ") + companyText(tulajKod);
-    return text;
+        parts << QStringLiteral("Kapcs.t.bank: ") + companyText(tulajKod);
+    return QStringLiteral("szűrő: ") + parts.join(QStringLiteral(", "));
 }
 
 } // namespace tovrin

@@ -12,6 +12,16 @@ QString gridLayoutFilePath(const QString &programDir, const QString &userId)
     return dir + QStringLiteral("settings/") + userId + QStringLiteral("/Kesk_Grid.ini");
 }
 
+QString activeGridLayoutFilePath(const QString &programDir, const QString &userId)
+{
+    if (!userId.isEmpty() && userId != kWorkstationGridUser) {
+        const QString own = gridLayoutFilePath(programDir, userId);
+        if (QFileInfo::exists(own))
+            return own;
+    }
+    return gridLayoutFilePath(programDir, kWorkstationGridUser);
+}
+
 GridColumnEntry parseGridColumnEntry(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -47,8 +57,11 @@ Status GridLayoutFile::save() const
 {
     const QString dir = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(dir))
-        return Status::failure(QStringLiteral("A(z) \"%1\" mappa nem hozható létre.").arg(dir));
-    return m_ini.save(m_path);
+        return Status::failure(QStringLiteral("Az oszlopbeállítások nem menthetők: a(z) \"%1\" mappa nem hozható létre.")
+                                   .arg(dir));
+    if (Status s = m_ini.save(m_path); !s)
+        return Status::failure(QStringLiteral("Az oszlopbeállítások nem menthetők a(z) \"%1\" fájlba: %2").arg(m_path, s.error()));
+    return Status::success();
 }
 
 } // namespace tovrin

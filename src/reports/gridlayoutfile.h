@@ -10,6 +10,10 @@ namespace tovrin {
 // programDir + "settings/" + user + "/Kesk_Grid.ini" (the program opens it under the user
 // of the moment the main window is made, "-").
 QString gridLayoutFilePath(const QString &programDir, const QString &userId);
+// The file a session uses: the user's own when one exists, otherwise the workstation's
+// ("settings/-/Kesk_Grid.ini"), so every clerk of the machine shares its layouts.
+QString activeGridLayoutFilePath(const QString &programDir, const QString &userId);
+inline const QString kWorkstationGridUser = QStringLiteral("-");
 
 struct GridColumnEntry {
     int index = -1;

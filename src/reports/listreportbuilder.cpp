@@ -1,4 +1,5 @@
 #include "reports/listreportbuilder.h"
+#include "reports/reportlayout.h"
 #include "reports/textmeasure.h"
 
 namespace tovrin {
@@ -112,7 +113,7 @@ ReportDefinition ListReportBuilder::build() const
     if (anyTotal) {
         ReportElement cap = label(m_summaryCaption, 0, 10, true);
         cap.width = 0;
-        // The caption sits under the first column; totals print over it where they overlap.
+        // The caption sits under the first column, beside the totals or above them.
         def.summary.elements.prepend(cap);
     }
 
@@ -146,6 +147,10 @@ ReportDefinition ListReportBuilder::build() const
         }
         def.groups << grp;
     }
+
+    keepCaptionsClear(def.summary);
+    for (ReportGroup &grp : def.groups)
+        keepCaptionsClear(grp.footer);
 
     if (m_shade.isValid()) {
         def.alternateShading = true;

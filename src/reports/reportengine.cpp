@@ -1,6 +1,7 @@
 #include "reports/reportengine.h"
 #include "reports/elementtext.h"
 #include "reports/fieldformat.h"
+#include "reports/numberfit.h"
 #include "reports/textmeasure.h"
 #include <algorithm>
 #include <limits>
@@ -372,7 +373,13 @@ private:
             if (!(it.alignment & Qt::AlignVertical_Mask))
                 it.alignment |= Qt::AlignVCenter;
             const bool fromEnd = e.alignment & Qt::AlignRight;
-            it.text = m_measure.fit(v.text, it.font, w + 0.5, fromEnd);
+            if (v.numeric) {
+                const FittedNumber n = fitNumber(m_measure, v.text, it.font, w + 0.5);
+                it.text = n.text;
+                it.font = n.font;
+            } else {
+                it.text = m_measure.fit(v.text, it.font, w + 0.5, fromEnd);
+            }
             if (it.text.isEmpty())
                 continue;
             it.rect = QRectF(m_left + e.left, m_y + e.top, w, elementHeight(e, m_measure));

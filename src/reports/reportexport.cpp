@@ -99,6 +99,15 @@ QString spreadsheetNumberFormat(const QString &displayFormat)
     return f;
 }
 
+// The size the print panel chose for the list (it sets it on the detail band's controls).
+double bodyFontSize(const ReportDefinition &def)
+{
+    for (const ReportElement &e : def.detail.elements)
+        if (e.enabled && e.kind != ElementKind::Line && e.fontSize > 0)
+            return e.fontSize;
+    return 10;
+}
+
 QByteArray rtfText(const QString &text)
 {
     QByteArray out;
@@ -203,6 +212,8 @@ QString csvLine(const QStringList &values)
 
 Status writeCsv(const QString &path, ReportDataSource &source, const QStringList &fields, ProgressSink *progress)
 {
+    if (Status s = requireAnsi(); !s)
+        return s;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Status::failure(QStringLiteral("A(z) \"%1\" fájl nem hozható létre: %2").arg(path, file.errorString()));
@@ -245,16 +256,24 @@ Status writeCsv(const QString &path, ReportDataSource &source, const QStringList
 
 Status writeXls(const QString &path, const ReportDefinition &def, ReportDataSource &source, ProgressSink *progress)
 {
+    if (Status s = requireAnsi(); !s)
+        return s;
     auto table = tableFor(def, source, progress, BandFilter{false, false});
     if (!table)
         return table.status();
+    // One BIFF sheet holds 65 535 rows; a cut list must never pass for the whole one.
+    if (const qsizetype rows = table.value().rows.size(); rows > XlsWriter::kMaxRow)
+        return Status::failure(QStringLiteral("A lista %1 sora nem fér el egy XLS munkalapon (legfeljebb %2 sor), "
+                                              "ezért az XLS fájl nem készült el.\n"
+                                              "Szűkítse a listát, vagy válassza az XLSX, CSV vagy PDF formátumot.")
+                                   .arg(rows)
+                                   .arg(XlsWriter::kMaxRow));
     XlsWriter xls;
     xls.begin();
     xls.setFileName(path);
     int r = 0;
     for (const ExportRow &row : table.value().rows) {
-        if (++r > XlsWriter::kMaxRow)
-            break;
+        ++r;
         for (int c = 0; c < row.cells.size() && c < XlsWriter::kMaxColumn; ++c) {
             const ExportCell &cell = row.cells.at(c);
             if (cell.text.isEmpty())
@@ -345,7 +364,7 @@ QByteArray rtfDocument(const ReportDefinition &def, const ExportTable &table)
     out += "\\margt" + twips(def.page.marginTop) + "\\margb" + twips(def.page.marginBottom);
     if (def.page.orientation == PageOrientation::Landscape)
         out += "\\landscape";
-    out += "\n\\f0\\fs20\n";
+    out += "\n\\f0\\fs" + QByteArray::number(qRound(bodyFontSize(def) * 2)) + "\n";
     for (int i = 0; i < table.titleLines.size(); ++i) {
         out += i == 0 ? "{\\pard\\b\\fs28 " : "{\\pard\\fs18 ";
         out += rtfText(table.titleLines.at(i));

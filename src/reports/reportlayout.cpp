@@ -3,6 +3,7 @@
 #include "reports/fieldformat.h"
 #include "reports/textmeasure.h"
 #include <algorithm>
+#include <limits>
 
 namespace tovrin {
 
@@ -14,6 +15,55 @@ bool offered(const ReportElement &e)
 }
 
 constexpr int kColumnGap = 10;
+
+// One group total printed in a column (a group footer's or header's aggregate whose tag is
+// the column's), accumulated per group while the width scan walks the rows.
+struct SubtotalProbe {
+    int column = -1;                 // list position
+    int level = 0;                   // index in ReportDefinition::groups
+    const ReportElement *element = nullptr;
+    int field = -1;
+    FieldDef def;
+    double sum = 0, min = 0, max = 0;
+    int count = 0;
+
+    void add(const QVariant &v)
+    {
+        if (element->aggregate == AggregateKind::Count && element->field.isEmpty()) {
+            ++count;
+            return;
+        }
+        if (!v.isValid() || v.isNull())
+            return;
+        const double d = v.toDouble();
+        min = count ? std::min(min, d) : d;
+        max = count ? std::max(max, d) : d;
+        sum += d;
+        ++count;
+    }
+    double result() const
+    {
+        switch (element->aggregate) {
+        case AggregateKind::Sum: return sum;
+        case AggregateKind::Count: return count;
+        case AggregateKind::Min: return min;
+        case AggregateKind::Max: return max;
+        case AggregateKind::Avg: return count ? sum / count : 0;
+        }
+        return sum;
+    }
+    void reset() { sum = min = max = 0; count = 0; }
+};
+
+QString groupKeyOf(const ReportGroup &g, ReportDataSource &source, int row)
+{
+    QStringList parts;
+    for (const QString &name : g.keyFields) {
+        const int f = source.fieldIndex(name);
+        parts << (f >= 0 ? plainFieldText(source.field(f).type, source.value(row, f)) : QString());
+    }
+    return parts.join(QChar(0x1F));
+}
 
 } // namespace
 
@@ -150,7 +200,45 @@ PrepareResult prepareReport(ReportDefinition &def, ReportDataSource &source,
         probes << p;
     }
 
+    // Group subtotals in the columns: measured like the values, so a subtotal wider than
+    // every value of its column is never cut.
+    QList<SubtotalProbe> subtotals;
+    for (int g = 0; g < def.groups.size(); ++g) {
+        for (const ReportBand *band : {&def.groups.at(g).header, &def.groups.at(g).footer}) {
+            if (!band->enabled)
+                continue;
+            for (const ReportElement &e : band->elements) {
+                if (e.kind != ElementKind::Aggregate || e.tag <= 0)
+                    continue;
+                for (int i = 0; i < columns.size(); ++i) {
+                    const int fieldno = columns.at(i).fieldno;
+                    if (fieldno < 0 || fieldno >= labels.size() || labels.at(fieldno).tag != e.tag)
+                        continue;
+                    SubtotalProbe sp;
+                    sp.column = i;
+                    sp.level = g;
+                    sp.element = &e;
+                    sp.field = source.fieldIndex(e.field);
+                    if (sp.field >= 0)
+                        sp.def = source.field(sp.field);
+                    subtotals << sp;
+                }
+            }
+        }
+    }
+    QStringList groupKeys(def.groups.size());
+
     TextMeasurer measure;
+    const auto measureSubtotals = [&](int fromLevel) {
+        for (SubtotalProbe &sp : subtotals) {
+            if (sp.level < fromLevel)
+                continue;
+            const QString text = numberText(*sp.element, sp.def, sp.result());
+            if (!text.trimmed().isEmpty())
+                widths[sp.column] = std::max(widths.at(sp.column), measure.widthInt(text, sp.element->font()) + 10);
+            sp.reset();
+        }
+    };
     const int halfFont = options.fontSize / 2;
     if (progress)
         progress->begin(kWidthScanText, rows);
@@ -162,6 +250,19 @@ PrepareResult prepareReport(ReportDefinition &def, ReportDataSource &source,
                 result.outcome = PrepareOutcome::Cancelled;
                 return result;
             }
+        }
+        if (!subtotals.isEmpty()) {
+            int changed = int(def.groups.size());
+            for (int g = 0; g < def.groups.size(); ++g) {
+                const QString k = groupKeyOf(def.groups.at(g), source, r);
+                if (r > 0 && k != groupKeys.at(g))
+                    changed = std::min(changed, g);
+                groupKeys[g] = k;
+            }
+            if (changed < def.groups.size())
+                measureSubtotals(changed);
+            for (SubtotalProbe &sp : subtotals)
+                sp.add(sp.field >= 0 ? source.value(r, sp.field) : QVariant());
         }
         for (int i = 0; i < probes.size(); ++i) {
             Probe &p = probes[i];
@@ -181,6 +282,8 @@ PrepareResult prepareReport(ReportDefinition &def, ReportDataSource &source,
         }
     }
 
+    measureSubtotals(0);
+
     // A total wider than every value widens its column (the maximum width does not cut it).
     for (int i = 0; i < probes.size(); ++i) {
         const Probe &p = probes.at(i);
@@ -199,14 +302,54 @@ PrepareResult prepareReport(ReportDefinition &def, ReportDataSource &source,
     if (progress)
         progress->end();
 
-    layoutColumns(def, columns, widths, options.layout);
+    result.droppedColumns = layoutColumns(def, columns, widths, options.layout);
     result.widths = widths;
     return result;
 }
 
-void layoutColumns(ReportDefinition &def, const QList<ColumnListEntry> &columns,
-                   const QList<int> &widths, ReportBandLayout layout)
+void keepCaptionsClear(ReportBand &band)
 {
+    constexpr double kGap = 4;
+    constexpr double kLeastNameRoom = 60;   // a group name field shorter than this goes above
+    double firstTotal = std::numeric_limits<double>::max();
+    for (const ReportElement &e : band.elements)
+        if (e.enabled && e.tag > 0 && e.kind != ElementKind::Line)
+            firstTotal = std::min(firstTotal, e.left);
+    if (firstTotal == std::numeric_limits<double>::max())
+        return;
+    TextMeasurer measure;
+    bool above = false;
+    double captionTop = 0, captionBottom = 0;
+    for (ReportElement &c : band.elements) {
+        if (!c.enabled || c.tag > 0 || c.kind == ElementKind::Line || c.left > firstTotal)
+            continue;
+        const double room = firstTotal - c.left - kGap;
+        const double need = c.kind == ElementKind::Label ? measure.width(c.text, c.font()) + 2 : kLeastNameRoom;
+        captionTop = c.top;
+        captionBottom = std::max(captionBottom, c.top + measure.lineHeight(c.font()) + 2);
+        if (need <= room) {
+            c.width = room;
+        } else {
+            c.width = 0;   // the whole line, above the totals
+            above = true;
+        }
+    }
+    // Moves only between the caption's line and the line under it, so laying out again
+    // (another column order) puts the totals back beside a caption that fits again.
+    for (ReportElement &e : band.elements) {
+        if (e.tag <= 0 || e.kind == ElementKind::Line)
+            continue;
+        if (above && e.top < captionBottom)
+            e.top = captionBottom;
+        else if (!above && captionBottom > 0 && qFuzzyCompare(e.top + 1, captionBottom + 1))
+            e.top = captionTop;
+    }
+}
+
+int layoutColumns(ReportDefinition &def, const QList<ColumnListEntry> &columns,
+                  const QList<int> &widths, ReportBandLayout layout)
+{
+    int noRoom = 0;
     QList<ReportElement> &labels = def.columnHeader.elements;
     const double bandWidth = def.page.printableWidthUnits();
     ReportBand &dataBand = layoutDataBand(def, layout);
@@ -228,6 +371,8 @@ void layoutColumns(ReportDefinition &def, const QList<ColumnListEntry> &columns,
         ReportElement &label = labels[c.fieldno];
         const int w = widths.value(i);
         const bool dropped = x + w + kColumnGap > bandWidth || w == 0;
+        if (dropped && c.checked && w > 0)
+            ++noRoom;
         if (dropped || !c.checked) {
             label.enabled = false;
         } else {
@@ -248,6 +393,10 @@ void layoutColumns(ReportDefinition &def, const QList<ColumnListEntry> &columns,
             }
         }
     }
+    keepCaptionsClear(def.summary);
+    for (ReportGroup &g : def.groups)
+        keepCaptionsClear(g.footer);
+    return noRoom;
 }
 
 } // namespace tovrin

@@ -46,6 +46,7 @@ struct PrepareResult {
     PrepareOutcome outcome = PrepareOutcome::Ready;
     QString error;           // OpenFailed: the database error
     QList<int> widths;       // per list position
+    int droppedColumns = 0;  // ticked columns left out because the page had no room for them
 };
 
 // Fonts, width scan and layout (everything of the panel's preparation that is not a window).
@@ -57,9 +58,15 @@ PrepareResult prepareReport(ReportDefinition &def, ReportDataSource &source,
 // Left to right: a column is dropped when it does not fit into the header band's width
 // (x + width + 10 > band width) or its width is 0; dropped and unchecked columns are not
 // printed; a printed one gets left = x, its width, and x advances by width + 10. The column's
-// controls in the other bands follow by tag.
-void layoutColumns(ReportDefinition &def, const QList<ColumnListEntry> &columns,
+// controls in the other bands follow by tag. Returns how many ticked columns with a width
+// were left out for want of room.
+int layoutColumns(ReportDefinition &def, const QList<ColumnListEntry> &columns,
                    const QList<int> &widths, ReportBandLayout layout);
+
+// A total line's caption (an untagged label such as "Összesen:", or a group's name) gets the
+// room left of the first printed total; when that room is too narrow, the totals move one
+// line down under it. Never prints a caption over a total.
+void keepCaptionsClear(ReportBand &band);
 
 inline const QString kWidthScanText = QStringLiteral("Kis türelmet...\nOptimális oszlopszélesség felderítése folyamatban.");
 

@@ -23,6 +23,16 @@ std::optional<int> wholeMillimetres(const QString &text)
     return v;
 }
 
+// A handle taken before the program connected, or a connection that was closed, would make
+// every statement fail with a driver text; the clerk is told plainly instead.
+Status checkOpen(const QSqlDatabase &db)
+{
+    if (db.isValid() && db.isOpen())
+        return Status::success();
+    return Status::failure(QStringLiteral("A nyomtatási beállítások nem menthetők és nem olvashatók: "
+                                          "nincs kapcsolat az adatbázissal."));
+}
+
 } // namespace
 
 Status checkReportMargins(const ReportSlotSettings &slot)
@@ -173,6 +183,8 @@ Status ReportSettingsStore::SetReportItem(int reportKod, int fieldid, int sizeMa
 Status ReportSettingsStore::loadSlots(const QString &user, ReportSlots &slotTable) const
 {
     slotTable.clear();
+    if (Status s = checkOpen(m_db); !s)
+        return s;
     for (int s = 1; s <= kReportSlotCount; ++s) {
         const QString name = reportSlotName(s);
         if (name.isEmpty())
@@ -227,6 +239,8 @@ Status ReportSettingsStore::saveSlot(const QString &user, int slotNo, ReportSlot
         return Status::success();
     ReportSlotSettings &slot = slotTable.slot(slotNo);
     if (Status s = checkReportMargins(slot); !s)
+        return s;
+    if (Status s = checkOpen(m_db); !s)
         return s;
     ReportRow row;
     row.oriental = slot.oriental;

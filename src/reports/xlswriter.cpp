@@ -102,6 +102,11 @@ Status XlsWriter::writeText(int row, int column, const QString &text)
 {
     if (Status s = checkCell(row, column); !s)
         return s;
+    if (!m_ansiChecked) {
+        if (Status s = requireAnsi(); !s)
+            return s;
+        m_ansiChecked = true;
+    }
     const QByteArray bytes = toAnsi(text.left(kMaxTextLength)).left(kMaxTextLength);
     QByteArray d = cellHeader(row, column);
     d.append(char(quint8(bytes.size())));

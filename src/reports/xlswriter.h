@@ -26,7 +26,8 @@ public:
     static QString withXlsExtension(const QString &name);
 
     // A LABEL record at (row, column), both counted from 1; the text in the ANSI code page,
-    // cut to 255 characters. Fails for a cell outside 1..65535 x 1..256.
+    // cut to 255 characters. Fails for a cell outside 1..65535 x 1..256, and when this build
+    // cannot convert to the code page (ő and ű would be lost).
     Status writeText(int row, int column, const QString &text);
     // A NUMBER record at (row, column), counted from 1.
     Status writeNumber(int row, int column, double value);
@@ -51,6 +52,7 @@ private:
 
     QByteArray m_buffer;
     QString m_fileName;
+    bool m_ansiChecked = false;   // the code page converter is there (asked at the first text)
 };
 
 } // namespace tovrin

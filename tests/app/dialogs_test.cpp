@@ -1,11 +1,13 @@
 // Themes, the choice dialog, the incremental search keys and the picker geometry.
 #include "qtprint.h"
 #include "app/pickergeometry.h"
+#include "app/qttranslations.h"
 #include "core/ui/choosebutton.h"
 #include "core/ui/incrementalsearch.h"
 #include "core/ui/taggedcontrols.h"
 #include "core/ui/theme.h"
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -62,6 +65,20 @@ TEST(Theme, ColorSettingPicksThePalette)
     EXPECT_LT(orange.blue(), 150);
     EXPECT_EQ(SelectPalette(QStringLiteral("narancs"))->number, 3);
     EXPECT_FALSE(SelectPalette(QStringLiteral("piros")).has_value());
+}
+
+TEST(Theme, HeaderPanelTitlesOnlyItsOwnWindow)
+{
+    QWidget mainWindow;
+    mainWindow.setWindowTitle(QStringLiteral("Tovrin 2006 V1.0"));
+    auto *child = new QDialog(&mainWindow);
+    auto *head = new QLabel(QStringLiteral("Partner törzs"), child);
+    head->setObjectName(QStringLiteral("PanelFej"));
+    ApplyTheme(&mainWindow, 1);
+    EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Tovrin 2006 V1.0"));
+    ApplyTheme(child, 1);
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("Partner törzs"));
+    EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Tovrin 2006 V1.0"));
 }
 
 TEST(TaggedControls, OnlyTagsAboveNineThousandNineHundredNinetyNine)
@@ -146,6 +163,69 @@ TEST(IncrementalSearch, LocatesCaseInsensitivelyAndReportsExactMatch)
     box.prepare(QStringLiteral("k"), &window);
     EXPECT_EQ(box.edit()->text(), QStringLiteral("k"));
     EXPECT_EQ(box.edit()->cursorPosition(), 1);
+}
+
+// Types into the open search box as a clerk would: the rest of the word, then Enter or Esc.
+TEST(IncrementalSearch, TypingAppendsTheGridFollowsAndEnterStaysOnTheMatch)
+{
+    QStandardItemModel model;
+    for (const char *n : {"Ábel", "tartály", "teszt", "teszt Kft.", "Zoltán"})
+        model.appendRow(new QStandardItem(QString::fromUtf8(n)));
+    QWidget window;
+    window.resize(600, 400);
+    auto *view = new QTableView(&window);
+    view->setModel(&model);
+    window.show();
+
+    struct Case { const char *rest; int finalKey; QString text; QList<int> rows; int rowAfter; bool exact; };
+    const QList<Case> cases = {
+        {"eszt", Qt::Key_Return, QStringLiteral("teszt"), {1, 2, 2, 2, 2}, 2, true},
+        {"eszt k", Qt::Key_Enter, QStringLiteral("teszt k"), {1, 2, 2, 2, 2, 3, 3}, 3, false},
+        {"eszt", Qt::Key_Escape, QStringLiteral("teszt"), {1, 2, 2, 2, 2}, 0, false},
+    };
+    for (const Case &c : cases) {
+        view->setCurrentIndex(model.index(0, 0));
+        QString typed;
+        QList<int> rows;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<TKeresesForm *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QLineEdit *edit = box->edit();
+            rows << view->currentIndex().row();
+            for (QChar ch : QString::fromUtf8(c.rest)) {
+                QKeyEvent key(QEvent::KeyPress, ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(edit, &key);
+                rows << view->currentIndex().row();
+            }
+            typed = edit->text();
+            QKeyEvent done(QEvent::KeyPress, c.finalKey, Qt::NoModifier);
+            QApplication::sendEvent(edit, &done);
+        });
+        const bool exact = IncrementalSearch(QStringLiteral("t"), &window, view, 0);
+        EXPECT_EQ(typed, c.text) << c.rest;
+        EXPECT_EQ(rows, c.rows) << c.rest;
+        EXPECT_EQ(view->currentIndex().row(), c.rowAfter) << c.rest;
+        EXPECT_EQ(exact, c.exact) << c.rest;
+    }
+}
+
+TEST(QtTranslations, QtsOwnDialogsSpeakHungarian)
+{
+    const auto texts = [] {
+        return QStringList{QCoreApplication::translate("QFileDialog", "Save As"),
+                           QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                           QCoreApplication::translate("QPrintDialog", "Print")};
+    };
+    const QStringList english = texts();
+    QTranslator *hungarian = InstallQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(hungarian, nullptr) << "Qt's translation files (qt6-translations-l10n) are missing";
+    const QStringList translated = texts();
+    QCoreApplication::removeTranslator(hungarian);
+    delete hungarian;
+    for (int i = 0; i < english.size(); ++i)
+        EXPECT_NE(translated.at(i), english.at(i)) << english.at(i).toStdString();
+    EXPECT_EQ(translated.at(1), QStringLiteral("Mégse"));
 }
 
 TEST(PickerGeometry, Table)

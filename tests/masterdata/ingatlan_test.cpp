@@ -72,6 +72,10 @@ TEST_F(IngatlanBrowseTest, InHandDateAndStreetOrder)
     ASSERT_TRUE(browse->refresh(true).ok());
     EXPECT_EQ(column("utca"), QStringList{QStringLiteral("Béke tér")});
     EXPECT_EQ(browse->printFilterText(), QStringLiteral("  *  komfort: Komfort nélküli"));
+    browse->aktivOnly = true;
+    browse->aktivDatum = QDate(2024, 6, 30);
+    EXPECT_EQ(browse->printFilterText(), QStringLiteral("  *  komfort: Komfort nélküli  *  Csak aktív szerződéssel: 2024.06.30."));
+    browse->aktivOnly = false;
 }
 
 TEST_F(IngatlanBrowseTest, PresetLookupAndClearingKeepsOtherBoxes)

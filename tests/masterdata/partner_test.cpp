@@ -75,13 +75,17 @@ TEST_F(PartnerBrowseTest, ActiveContractAndCompanyFilters)
     EXPECT_EQ(browse->aktivDatum, QDate::currentDate().addDays(-180));
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Aktív Anna"), QStringLiteral("Friss Ferenc")}));
     EXPECT_TRUE(browse->lastStatement().text().contains(QStringLiteral(":aktivdatum")));
-    EXPECT_EQ(browse->printFilterText(), QStringLiteral("szűrő: , Csak aktív szerződéssel rendelkezők %1 napon.")
-                                             .arg(SqlDateFormat(browse->aktivDatum)));
+    // No comma before the first filter; the date in the short Hungarian form.
+    EXPECT_EQ(browse->printFilterText(), QStringLiteral("szűrő: Csak aktív szerződéssel rendelkezők %1 napon.")
+                                             .arg(browse->aktivDatum.toString(QStringLiteral("yyyy.MM.dd."))));
 
     browse->tulajKod = 4;
     ASSERT_TRUE(browse->refresh(true).ok());
     EXPECT_EQ(names(), QStringList{QStringLiteral("Friss Ferenc")});
-    EXPECT_TRUE(browse->printFilterText().endsWith(QStringLiteral(", Kapcs.t.bank: Másik Kft. | 1177( OTP)")));
+    EXPECT_TRUE(browse->printFilterText().endsWith(QStringLiteral(" napon., Kapcs.t.bank: Másik Kft. | 1177( OTP)")));
+    browse->aktivOnly = false;
+    EXPECT_EQ(browse->printFilterText(), QStringLiteral("szűrő: Kapcs.t.bank: Másik Kft. | 1177( OTP)"));
+    browse->aktivOnly = true;
 
     browse->clearFilters();
     ASSERT_TRUE(browse->refresh(true).ok());

@@ -1,4 +1,6 @@
+#include "core/encoding.h"
 #include "reports/ansitext.h"
+#include "reports/xlswriter.h"
 #include "reports/reportexport.h"
 #include "reports/reportlayout.h"
 #include "report_samples.h"
@@ -177,4 +179,68 @@ TEST(ReportExport, XlsOpensInTheOfficeSuite)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines.at(0).trimmed(), QStringLiteral("20240001;Árvíztűrő Tükörfúrógép Kft.;2024.01.01;1000;270"));
     EXPECT_EQ(lines.at(2).trimmed(), QStringLiteral("20240003;Kovács Éva;2024.01.03;3000;810"));
+}
+
+TEST(ReportExport, XlsBeyondOneSheetIsRefusedNeverCut)
+{
+    ListReportBuilder b(QStringLiteral("Hosszú lista"));
+    b.column({QStringLiteral("Biz.szám"), QStringLiteral("bizszam")});
+    ReportDefinition def = b.build();
+    QTemporaryDir dir;
+    struct Case { int rows; bool written; };
+    for (const Case c : {Case{XlsWriter::kMaxRow, true}, Case{XlsWriter::kMaxRow + 1, false}}) {
+        MemoryTable data({{QStringLiteral("bizszam"), FieldType::Text, {}}});
+        for (int i = 0; i < c.rows; ++i)
+            data.appendRow({QStringLiteral("B%1").arg(i + 1)});
+        const QString path = dir.filePath(QStringLiteral("l%1.xls").arg(c.rows));
+        const Status s = writeXls(path, def, data);
+        EXPECT_EQ(s.ok(), c.written) << c.rows << s.error().toStdString();
+        EXPECT_EQ(QFile::exists(path), c.written) << c.rows;
+        if (!c.written) {
+            EXPECT_TRUE(s.error().contains(QStringLiteral("65536"))) << s.error().toStdString();
+        }
+    }
+}
+
+// A build without the Windows-1250 converter must not write Latin-1 "?" for ő and ű.
+TEST(ReportExport, MissingCodePageRefusesTheFile)
+{
+    struct Simulated {
+        Simulated() { simulateMissingCodePage(CodePage::Windows1250, true); }
+        ~Simulated() { simulateMissingCodePage(CodePage::Windows1250, false); }
+    };
+    ReportDefinition def = test::sampleReport();
+    MemoryTable data = test::sampleInvoices(3);
+    QTemporaryDir dir;
+    {
+        Simulated missing;
+        const QString csv = dir.filePath(QStringLiteral("l.csv"));
+        const QString xls = dir.filePath(QStringLiteral("l.xls"));
+        const Status c = writeCsv(csv, data, {QStringLiteral("nev")});
+        const Status x = writeXls(xls, def, data);
+        XlsWriter sheet;
+        sheet.begin();
+        const Status cell = sheet.writeText(1, 1, QStringLiteral("Őz Ödön"));
+        for (const Status *s : {&c, &x, &cell}) {
+            EXPECT_FALSE(*s);
+            EXPECT_TRUE(s->error().contains(QStringLiteral("windows-1250"))) << s->error().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(csv));
+        EXPECT_FALSE(QFile::exists(xls));
+    }
+    const QString csv = dir.filePath(QStringLiteral("ok.csv"));
+    ASSERT_TRUE(writeCsv(csv, data, {QStringLiteral("nev")}));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains(toAnsi(QStringLiteral("Őz Ödön"))));
+}
+
+TEST(ReportExport, RtfUsesTheChosenFontSize)
+{
+    for (int size : {8, 12}) {
+        ReportDefinition def = test::sampleReport();
+        applyFontSize(def, size);
+        const QByteArray rtf = rtfDocument(def, ExportTable());
+        EXPECT_TRUE(rtf.contains("\\f0\\fs" + QByteArray::number(size * 2) + "\n")) << size;
+    }
 }

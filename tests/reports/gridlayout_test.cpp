@@ -160,3 +160,92 @@ TEST_F(GridLayoutTest, ControllerLoadsOnShowAndOffersTheActions)
     EXPECT_TRUE(QFile::exists(path()));
     window.hide();
 }
+
+TEST_F(GridLayoutTest, HiddenColumnsKeepTheirWidthAndDesignedWidthsStay)
+{
+    QHeaderView *h = grid->horizontalHeader();
+    h->resizeSection(1, 170);   // the width the window designed
+    h->resizeSection(3, 95);
+    {
+        GridLayoutFile empty(path());
+        LoadGridLayout(empty, gridWindowName(&window), grid);
+    }
+    EXPECT_EQ(h->sectionSize(1), 170) << "no stored layout: the designed width stays";
+    EXPECT_EQ(h->sectionSize(3), 95);
+
+    h->resizeSection(1, 180);
+    h->hideSection(1);
+    GridLayoutFile file(path());
+    ASSERT_TRUE(SaveGridLayout(file, gridWindowName(&window), grid));
+    EXPECT_EQ(parseGridColumnEntry(file.value(QStringLiteral("partner_torzsForm"), QStringLiteral("DBGrid1nev"), QString())).width, 180);
+
+    struct Case { const char *stored; int widthWhenShown; };
+    const Case cases[] = {
+        {"1,180,0", 180},   // saved while hidden
+        {"1,0,0", 170},     // a file written while hidden widths were lost: the designed width
+        {"1,-1,0", 170},
+    };
+    for (const Case &c : cases) {
+        QTableView fresh(&window);
+        fresh.setObjectName(QStringLiteral("DBGrid1"));
+        fresh.setModel(&model);
+        fresh.horizontalHeader()->resizeSection(1, 170);
+        GridLayoutFile f(path());
+        f.setValue(QStringLiteral("partner_torzsForm"), QStringLiteral("DBGrid1nev"), QString::fromLatin1(c.stored));
+        f.setValue(QStringLiteral("partner_torzsForm"), QStringLiteral("DBGrid1kod"), QStringLiteral("0,40,1"));
+        LoadGridLayout(f, gridWindowName(&window), &fresh);
+        EXPECT_TRUE(fresh.horizontalHeader()->isSectionHidden(1)) << c.stored;
+        fresh.horizontalHeader()->showSection(1);
+        EXPECT_EQ(fresh.horizontalHeader()->sectionSize(1), c.widthWhenShown) << c.stored;
+    }
+}
+
+TEST_F(GridLayoutTest, ControllerReadsTheFileOnFirstShowOnly)
+{
+    GridLayoutFile file(path());
+    GridLayoutController controller(file, &window, grid);
+    window.show();
+    grid->horizontalHeader()->moveSection(3, 0);   // not saved yet
+    window.hide();                                 // minimised and restored
+    window.show();
+    EXPECT_EQ(visualOrder(), (QList<int>{3, 0, 1, 2}));
+    window.hide();
+}
+
+TEST_F(GridLayoutTest, WorkstationFileUnlessTheUserHasOne)
+{
+    const QString workstation = gridLayoutFilePath(dir.path(), QStringLiteral("-"));
+    EXPECT_EQ(activeGridLayoutFilePath(dir.path(), QStringLiteral("kovacs")), workstation);
+    EXPECT_EQ(activeGridLayoutFilePath(dir.path(), QStringLiteral("-")), workstation);
+    GridLayoutFile own(gridLayoutFilePath(dir.path(), QStringLiteral("kovacs")));
+    ASSERT_TRUE(own.save());
+    EXPECT_EQ(activeGridLayoutFilePath(dir.path(), QStringLiteral("kovacs")), own.path());
+    EXPECT_EQ(activeGridLayoutFilePath(dir.path(), QStringLiteral("nagy")), workstation);
+}
+
+TEST_F(GridLayoutTest, UnwritableLayoutSaysSo)
+{
+    // A file where the settings folder should be: the folder cannot be made (as any user).
+    QFile blocker(dir.filePath(QStringLiteral("settings")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    GridLayoutFile file(path());
+    const Status s = SaveGridLayout(file, gridWindowName(&window), grid);
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.error().startsWith(QStringLiteral("Az oszlopbeállítások nem menthetők"))) << s.error().toStdString();
+}
+
+TEST_F(GridLayoutTest, HiddenLastColumnOfAStretchedGridKeepsItsOwnWidth)
+{
+    QHeaderView *h = grid->horizontalHeader();
+    h->setStretchLastSection(true);
+    grid->resize(900, 200);
+    window.show();
+    h->resizeSection(3, 70);
+    h->hideSection(3);
+    GridLayoutFile file(path());
+    ASSERT_TRUE(SaveGridLayout(file, gridWindowName(&window), grid));
+    EXPECT_EQ(parseGridColumnEntry(file.value(QStringLiteral("partner_torzsForm"), QStringLiteral("DBGrid1adoszam"), QString())).width, 70);
+    EXPECT_TRUE(h->isSectionHidden(3));
+    window.hide();
+}

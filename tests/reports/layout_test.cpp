@@ -1,3 +1,5 @@
+#include "reports/numberfit.h"
+#include "reports/reportengine.h"
 #include "reports/reportlayout.h"
 #include "reports/textmeasure.h"
 #include "report_samples.h"
@@ -82,6 +84,7 @@ TEST(Layout, ColumnsThatDoNotFitAreDroppedFromTheEnd)
     const PrepareResult r = prepareReport(def, data, cols, PrepareOptions{});
     ASSERT_EQ(r.outcome, PrepareOutcome::Ready);
     EXPECT_EQ(printedFieldnos(def), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(r.droppedColumns, 3) << "the panel tells how many ticked columns were left out";
     EXPECT_EQ(header(def, 1).left, 210);
     EXPECT_EQ(header(def, 2).left, 420);
     // The detail and summary controls follow their header label.
@@ -125,6 +128,7 @@ TEST(Layout, EmptyColumnOption)
     cols.move(5, 0);
     const PrepareResult r = prepareReport(def, data, cols, PrepareOptions{10, true});
     EXPECT_EQ(r.widths.at(0), 0);
+    EXPECT_EQ(r.droppedColumns, 0) << "an empty column hidden on request is not missing";
     EXPECT_FALSE(header(def, 5).enabled);
     EXPECT_FALSE(def.detail.findByTag(6)->enabled);
     EXPECT_EQ(header(def, 0).left, 0);
@@ -216,4 +220,99 @@ TEST(Layout, SyncBandColumnsAndFilterCaption)
     EXPECT_EQ(label.text, QStringLiteral("Szűrő:Besorolás: lakás"));
     AddFilterCaption(label, QStringLiteral("Fizetésmód: átutalás"));
     EXPECT_EQ(label.text, QStringLiteral("Szűrő:Besorolás: lakás  *  Fizetésmód: átutalás"));
+}
+
+TEST(Layout, NumbersAreNeverCut)
+{
+    TextMeasurer m;
+    QFont f = ReportElement().font();
+    const QString amount = QString::fromUtf8("-1 200 000");
+    const double full = m.width(amount, f);
+    struct Case { double width; bool same; bool smaller; bool hashes; };
+    const Case cases[] = {
+        {full + 1, true, false, false},
+        {full * 0.9, true, true, false},     // a smaller font keeps every digit and the sign
+        {full * 0.3, false, false, true},    // even the smallest font is too wide
+    };
+    for (const Case &c : cases) {
+        const FittedNumber n = fitNumber(m, amount, f, c.width);
+        EXPECT_EQ(n.text == amount, c.same) << c.width;
+        EXPECT_EQ(n.font.pointSizeF() < f.pointSizeF(), c.smaller) << c.width;
+        EXPECT_EQ(n.text == kNumberDoesNotFit, c.hashes) << c.width;
+        if (c.same)
+            EXPECT_LE(m.width(n.text, n.font), c.width);
+    }
+
+    // On the page: a column designed too narrow for a negative amount.
+    MemoryTable data({{QStringLiteral("osszeg"), FieldType::Float, {}}});
+    data.appendRow({-1200000.0});
+    ListReportBuilder b(QStringLiteral("Teszt"));
+    b.column(ListColumn(QStringLiteral("Ö"), QStringLiteral("osszeg"), kAmountFormat).withWidth(full * 0.9).rightAligned());
+    ReportDefinition def = b.build();
+    auto doc = renderReport(def, data);
+    ASSERT_TRUE(doc);
+    QStringList texts;
+    for (const PageItem &it : doc.value().pages.first().items)
+        if (it.kind == PageItem::Text && it.text.contains(QStringLiteral("200")))
+            texts << it.text;
+    EXPECT_EQ(texts, QStringList{QStringLiteral("-1 200 000")});
+}
+
+TEST(Layout, GroupSubtotalsAreMeasuredByTheWidthScan)
+{
+    MemoryTable data({{QStringLiteral("nev"), FieldType::Text, {}}, {QStringLiteral("osszeg"), FieldType::Float, {}}});
+    for (double v : {900000.0, 900000.0})
+        data.appendRow({QStringLiteral("A"), v});
+    for (double v : {-900000.0, -900000.0})
+        data.appendRow({QStringLiteral("B"), v});
+    ListReportBuilder b(QStringLiteral("Teszt"));
+    b.column({QStringLiteral("N"), QStringLiteral("nev")});
+    b.column({QStringLiteral("Ö"), QStringLiteral("osszeg"), kAmountFormat, true});
+    b.group(ListGroup({QStringLiteral("nev")}, QStringLiteral("nev")));
+    ReportDefinition def = b.build();
+    const QList<ColumnListEntry> cols = buildColumnList(def, ReportSlotSettings());
+    const PrepareResult r = prepareReport(def, data, cols, PrepareOptions{10, true});
+    ASSERT_EQ(r.outcome, PrepareOutcome::Ready);
+    TextMeasurer m;
+    const ReportElement *subtotal = def.groups.first().footer.findByTag(2);
+    ASSERT_NE(subtotal, nullptr);
+    // The grand total is 0; the widest text of the column is group B's subtotal.
+    EXPECT_GE(r.widths.at(1), m.widthInt(QStringLiteral("-1 800 000"), subtotal->font()) + 10);
+}
+
+TEST(Layout, TotalsCaptionNeverOverprintsATotal)
+{
+    MemoryTable data({{QStringLiteral("nev"), FieldType::Text, {}}, {QStringLiteral("osszeg"), FieldType::Float, {}}});
+    data.appendRow({QStringLiteral("Kovács Éva Katalin"), 1234567.0});
+    struct Case { bool totalFirst; bool sameLine; };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        ListReportBuilder b(QStringLiteral("Teszt"));
+        const ListColumn name(QStringLiteral("Név"), QStringLiteral("nev"));
+        const ListColumn amount(QStringLiteral("Összeg"), QStringLiteral("osszeg"), kAmountFormat, true);
+        if (c.totalFirst)
+            b.column(amount).column(name);
+        else
+            b.column(name).column(amount);
+        ReportDefinition def = b.build();
+        const QList<ColumnListEntry> cols = buildColumnList(def, ReportSlotSettings());
+        ASSERT_EQ(prepareReport(def, data, cols, PrepareOptions{10, false}).outcome, PrepareOutcome::Ready);
+        auto doc = renderReport(def, data);
+        ASSERT_TRUE(doc);
+        QRectF caption, total;
+        QFont captionFont;
+        for (const PageItem &it : doc.value().pages.last().items) {
+            if (it.text == QStringLiteral("Összesen:")) {
+                caption = it.rect;
+                captionFont = it.font;
+            }
+            else if (it.text == QStringLiteral("1 234 567") && it.font.bold())
+                total = it.rect;
+        }
+        ASSERT_FALSE(caption.isNull()) << c.totalFirst;
+        ASSERT_FALSE(total.isNull()) << c.totalFirst;
+        TextMeasurer m;
+        const QRectF captionInk(caption.topLeft(), QSizeF(m.width(QStringLiteral("Összesen:"), captionFont), caption.height()));
+        EXPECT_FALSE(captionInk.intersects(total)) << c.totalFirst;
+        EXPECT_EQ(qFuzzyCompare(caption.top(), total.top()), c.sameLine) << c.totalFirst;
+    }
 }

@@ -1,4 +1,6 @@
 #include "core/ui/messages.h"
+#include "core/ui/progressform.h"
+#include "reports/reportengine.h"
 #include "reports/ansitext.h"
 #include "reports/reportexport.h"
 #include "reports/ui/tpreviewform.h"
@@ -9,7 +11,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QComboBox>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -176,4 +180,53 @@ TEST_F(PanelTest, DirectPrintWithoutPrinterSaysSo)
         GTEST_SKIP() << "this machine has a printer";
     panel->printDirect();
     EXPECT_EQ(messages, (QStringList{DialogCaption() + QStringLiteral(": Nincs beállított nyomtató, vagy hibás...!")}));
+}
+
+// "Kilépés" while a file is written or pages are produced stops the output, silently, and
+// leaves no file behind; the panel stays open for another try.
+TEST_F(PanelTest, QuitStopsPageProductionAndFileWriting)
+{
+    TProgress_Form progress;
+    panel->setProgressWindow(&progress);
+    auto *quit = panel->findChild<QPushButton *>(QStringLiteral("Button_Kilepes"));
+    ASSERT_NE(quit, nullptr);
+    struct Case { const char *file; QString step; };
+    const Case cases[] = {
+        {"stop.csv", kCsvProgressText},
+        {"stop.xls", kReportProgressText},
+        {"stop.rtf", kReportProgressText},
+        {"stop.pdf", kReportProgressText},
+    };
+    for (const Case &c : cases) {
+        bool pressed = false;
+        QString captionWhilePressed;
+        QTimer clerk;
+        clerk.setInterval(0);
+        QObject::connect(&clerk, &QTimer::timeout, [&] {
+            if (!pressed && progress.isVisible() && progress.Label_Fejresz()->text() == c.step) {
+                pressed = true;
+                captionWhilePressed = quit->text();
+                quit->click();
+            }
+        });
+        clerk.start();
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        EXPECT_FALSE(panel->exportToFile(path)) << c.file;
+        clerk.stop();
+        EXPECT_TRUE(pressed) << c.file;
+        EXPECT_EQ(captionWhilePressed, QStringLiteral("Megszakítás")) << c.file;
+        EXPECT_FALSE(QFile::exists(path)) << c.file;
+        EXPECT_EQ(quit->text(), QStringLiteral("Kilépés")) << c.file;
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(panel->exportToFile(path)) << c.file << ": the panel works on after a stop";
+    }
+}
+
+TEST_F(PanelTest, TickedColumnsWithoutRoomAreNamedBeforeTheOutput)
+{
+    panel->findChild<QComboBox *>(QStringLiteral("ComboBox_Meret"))->setCurrentIndex(2);   // A5
+    panel->findChild<QSpinBox *>(QStringLiteral("SpinEdit_fontsize"))->setValue(24);
+    EXPECT_TRUE(panel->exportToFile(dir.filePath(QStringLiteral("narrow.pdf"))));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral(" kijelölt oszlop nem fér el a lapon"))) << messages.first().toStdString();
 }

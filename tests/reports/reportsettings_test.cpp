@@ -1,4 +1,5 @@
 #include "db_fixture.h"
+#include "db/tdmdata.h"
 #include "reports/reportsettingsstore.h"
 #include "reports/ui/treport_init_form.h"
 #include "report_samples.h"
@@ -30,7 +31,12 @@ protected:
 
     std::unique_ptr<TReport_Init_Form> openPanel(ReportDefinition &def, ReportDataSource &data)
     {
-        auto panel = std::make_unique<TReport_Init_Form>(env);
+        return openPanelWith(env, def, data);
+    }
+    std::unique_ptr<TReport_Init_Form> openPanelWith(const ReportEnvironment &environment, ReportDefinition &def,
+                                                     ReportDataSource &data)
+    {
+        auto panel = std::make_unique<TReport_Init_Form>(environment);
         panel->setMessageHandler([this](const QString &caption, const QString &text) { messages << caption + QStringLiteral(": ") + text; });
         panel->setPrintToFile(dir.filePath(QStringLiteral("print.pdf")));
         panel->setReport(&def, &data, kSlot);
@@ -207,4 +213,36 @@ TEST_F(ReportSettingsTest, SlotWithoutNameStaysInMemory)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM _reports")), QStringLiteral("0"));
     EXPECT_TRUE(slotTable.slot(77).present);
     EXPECT_FALSE(slotTable.slot(77).columns.first().checked);
+}
+
+// The program wires its windows before the data module connects: the panel must store into
+// the connection the module has at the time of the output, and say so when there is none.
+TEST_F(ReportSettingsTest, PanelWiredBeforeConnectingSavesAndAFailedSaveSaysSo)
+{
+    TDMData module(session);
+    ReportEnvironment wired;
+    wired.session = &session;
+    wired.slotTable = &slotTable;
+    wired.data = &module;
+    ReportDefinition def = test::sampleReport();
+    MemoryTable data = test::sampleInvoices(5);
+    auto panel = openPanelWith(wired, def, data);
+    child<QToolButton>(*panel, "SpeedButton_fekvo")->click();
+    const QString csv = dir.filePath(QStringLiteral("l.csv"));
+
+    EXPECT_FALSE(panel->exportToFile(csv)) << "nothing is produced while the choices cannot be saved";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("nincs kapcsolat az adatbázissal"))) << messages.first().toStdString();
+    EXPECT_FALSE(ReportSettingsStore(module.ZConnection()).loadSlots(session.userId, slotTable)) << "a dead store reports its load too";
+
+    ASSERT_TRUE(module.StartData(settings())) << module.lastError().toStdString();
+    messages.clear();
+    EXPECT_TRUE(panel->exportToFile(csv)) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select oriental from _reports where userid = 'kovacs' and reportname = 'SzamlaLista'")),
+              QStringLiteral("1"));
+
+    // After a new login the panel comes back with the saved choice.
+    ReportSlots reloaded;
+    ASSERT_TRUE(ReportSettingsStore(module.ZConnection()).loadSlots(session.userId, reloaded));
+    EXPECT_EQ(reloaded.slot(kSlot).oriental, 1);
 }

@@ -13,7 +13,7 @@ namespace tovrin {
 void ProgramHooks(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared)
 {
     WindowHooks &hooks = shared.hooks;
-    UseReportPieces(hooks, ReportEnvironment{&session, &shared.reportSlots, data.ZConnection()}, shared.gridFile);
+    UseReportPieces(hooks, ReportEnvironment{&session, &shared.reportSlots, &data}, shared.gridFile);
     hooks.gridLayouts = &shared.gridFile;
     hooks.pickerGeometry = [&mainWindow] {
         QRect r = mainWindow.pickerGeometry().rect();

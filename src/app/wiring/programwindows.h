@@ -17,7 +17,8 @@ class MasterDataWindows;
 
 struct ProgramWindows {
     ReportSlots reportSlots;
-    // Column layouts of the grids: Kesk_Grid.ini of the logged-in user ("-" before login).
+    // Column layouts of the grids: the workstation's Kesk_Grid.ini (settings/-), or the
+    // logged-in user's own when they have one.
     GridLayoutFile gridFile{QString()};
     QPointer<MasterDataWindows> masterData;   // owned by the main window
     QPointer<BillingWindows> billing;         // owned by the main window

@@ -17,7 +17,9 @@ void UseReportPieces(WindowHooks &hooks, const ReportEnvironment &environment, G
     };
     GridLayoutFile *file = &gridFile;
     hooks.loadGridLayout = [file](QWidget *window, QTableView *grid) { LoadGridLayout(*file, gridWindowName(window), grid); };
-    hooks.saveGridLayout = [file](QWidget *window, QTableView *grid) { SaveGridLayout(*file, gridWindowName(window), grid); };
+    hooks.saveGridLayout = [file](QWidget *window, QTableView *grid) {
+        SaveGridLayoutOrTell(*file, gridWindowName(window), grid, window);
+    };
     hooks.editGridColumns = [file](QWidget *window, QTableView *grid) {
         TGridColumnEditForm editor(*file, gridWindowName(window), grid, window);
         editor.exec();

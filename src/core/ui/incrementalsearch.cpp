@@ -67,7 +67,45 @@ TKeresesForm::TKeresesForm(QWidget *parent)
     outer->addWidget(frame);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_edit, &QLineEdit::returnPressed, this, &QDialog::accept);
+    connect(m_edit, &QLineEdit::textEdited, this, &TKeresesForm::textTyped);
     adjustSize();
+}
+
+void TKeresesForm::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // Showing a dialog gives its focus widget a tab-style focus, on which a line edit selects
+    // its whole text: the next key would then replace the first letter instead of following it.
+    if (visible) {
+        m_edit->deselect();
+        m_edit->setCursorPosition(int(m_edit->text().size()));
+    }
+}
+
+void TKeresesForm::follow(QAbstractItemView *view, int column)
+{
+    m_view = view;
+    m_column = column;
+    m_start = view ? QPersistentModelIndex(view->currentIndex()) : QPersistentModelIndex();
+    if (view)
+        textTyped(m_edit->text());
+}
+
+void TKeresesForm::textTyped(const QString &text)
+{
+    if (m_view && !text.isEmpty())
+        IncrementalSearchApply(m_view, m_column, text);
+}
+
+void TKeresesForm::done(int result)
+{
+    if (result != QDialog::Accepted && m_view && m_view->model()) {
+        if (m_start.isValid())
+            m_view->setCurrentIndex(m_start);
+        else if (m_view->selectionModel())
+            m_view->selectionModel()->clear();
+    }
+    QDialog::done(result);
 }
 
 void TKeresesForm::prepare(const QString &firstKey, const QWidget *window)
@@ -109,6 +147,7 @@ bool IncrementalSearch(const QString &keyText, QWidget *window, QAbstractItemVie
         return false;
     TKeresesForm box(window);
     box.prepare(keyText, window);
+    box.follow(view, column);
     if (box.exec() != QDialog::Accepted)
         return false;
     return IncrementalSearchApply(view, column, box.edit()->text());

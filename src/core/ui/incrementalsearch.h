@@ -2,6 +2,7 @@
 // The incremental search of grids: a key typed into a grid opens a small box with that
 // character; Enter moves the grid to the first row whose sort column begins with the text.
 #include <QDialog>
+#include <QPersistentModelIndex>
 #include <QString>
 
 class QAbstractItemModel;
@@ -20,7 +21,8 @@ bool IsIncrementalSearchKey(const QString &keyText);
 int LocateRow(QAbstractItemModel *model, int column, const QString &text);
 
 // The search box: borderless, "Keresés:", the edit and a cancel button; it closes (cancel)
-// when it loses the focus.
+// when it loses the focus. With a grid attached, the grid's cursor follows every key typed;
+// a cancel puts it back where it was.
 class TKeresesForm : public QDialog {
     Q_OBJECT
 public:
@@ -28,13 +30,23 @@ public:
     QLineEdit *edit() const { return m_edit; }
     // Puts the typed character into the edit (caret after it) and centres the box over window.
     void prepare(const QString &firstKey, const QWidget *window);
+    // The grid whose column is searched while typing.
+    void follow(QAbstractItemView *view, int column);
+
+    void setVisible(bool visible) override;
 
 protected:
     bool event(QEvent *e) override;
+    void done(int result) override;
 
 private:
+    void textTyped(const QString &text);
+
     QLineEdit *m_edit;
     QPushButton *m_cancel;
+    QAbstractItemView *m_view = nullptr;
+    int m_column = 0;
+    QPersistentModelIndex m_start;
 };
 
 // Opens the box for keyText typed into view; on Enter selects the located row of the

@@ -112,6 +112,16 @@ void themePanel(QWidget *window, QWidget *w, const ThemePalette &pal)
     setFamily(w);
 }
 
+// Whether w belongs to a window of its own below root (a dialog parented to root): that
+// window themes itself when shown, and its header panel must not retitle root.
+bool insideOtherWindow(const QWidget *w, const QWidget *root)
+{
+    for (const QWidget *p = w; p && p != root; p = p->parentWidget())
+        if (p->isWindow())
+            return true;
+    return false;
+}
+
 // The header panel shows the window's title in large type.
 void themeHeaderPanel(QWidget *window, QWidget *w, const ThemePalette &pal)
 {
@@ -188,7 +198,7 @@ void ApplyTheme(QWidget *window, int colorMain)
 
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        if (TagOf(w) < 0 || w->isWindow())
+        if (TagOf(w) < 0 || insideOtherWindow(w, window))
             continue;
         if (w->objectName() == QLatin1String("PanelFej")) {
             themeHeaderPanel(window, w, pal);

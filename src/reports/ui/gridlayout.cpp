@@ -1,6 +1,7 @@
 #include "reports/ui/gridlayout.h"
 #include "reports/reportdatasource.h"
 #include "reports/ui/tgridcolumneditform.h"
+#include "core/ui/messages.h"
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QEvent>
@@ -54,16 +55,45 @@ QString gridWindowName(const QWidget *window)
     return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : window->objectName();
 }
 
-void SaveGridLayout(GridLayoutFile &file, const QString &windowName, QTableView *grid)
+namespace {
+
+// A hidden section reports 0 pixels; the header keeps the width it had and gives it back
+// when the section is shown, which is the width worth storing.
+int shownWidth(QHeaderView *h, int logical)
+{
+    if (!h->isSectionHidden(logical))
+        return h->sectionSize(logical);
+    const QSignalBlocker block(h);
+    // A stretched last section would report the stretch, not its own width.
+    const bool stretch = h->stretchLastSection();
+    h->setStretchLastSection(false);
+    h->setSectionHidden(logical, false);
+    const int w = h->sectionSize(logical);
+    h->setSectionHidden(logical, true);
+    h->setStretchLastSection(stretch);
+    return w;
+}
+
+} // namespace
+
+Status SaveGridLayout(GridLayoutFile &file, const QString &windowName, QTableView *grid)
 {
     if (!grid || !grid->model())
-        return;
+        return Status::success();
     QHeaderView *h = grid->horizontalHeader();
     const QString name = gridName(grid);
     for (int c = 0; c < h->count(); ++c)
         file.setValue(windowName, name + gridFieldName(grid, c),
-                      formatGridColumnEntry(h->visualIndex(c), h->sectionSize(c), !h->isSectionHidden(c)));
-    file.save();
+                      formatGridColumnEntry(h->visualIndex(c), shownWidth(h, c), !h->isSectionHidden(c)));
+    return file.save();
+}
+
+bool SaveGridLayoutOrTell(GridLayoutFile &file, const QString &windowName, QTableView *grid, QWidget *parent)
+{
+    const Status s = SaveGridLayout(file, windowName, grid);
+    if (!s)
+        ShowMessage(parent, DialogCaption(), s.error(), QMessageBox::Warning);
+    return s.ok();
 }
 
 void LoadGridLayout(GridLayoutFile &file, const QString &windowName, QTableView *grid)
@@ -77,8 +107,11 @@ void LoadGridLayout(GridLayoutFile &file, const QString &windowName, QTableView 
     for (int c = 0; c < count; ++c) {
         const GridColumnEntry e = parseGridColumnEntry(file.value(windowName, name + gridFieldName(grid, c), QStringLiteral("-1,-1,0")));
         entries << e;
+        // Without a stored width the column keeps the width its window designed; the
+        // width goes on before hiding, so a hidden column comes back at it when shown.
+        if (e.width > 0)
+            h->resizeSection(c, e.width);
         h->setSectionHidden(c, !e.visible);
-        h->resizeSection(c, e.width < 0 ? h->defaultSectionSize() : e.width);
     }
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         bool moved = false;
@@ -124,10 +157,9 @@ void GridLayoutController::load()
         LoadGridLayout(m_file, gridWindowName(m_window), m_grid);
 }
 
-void GridLayoutController::save()
+bool GridLayoutController::save()
 {
-    if (m_grid)
-        SaveGridLayout(m_file, gridWindowName(m_window), m_grid);
+    return !m_grid || SaveGridLayoutOrTell(m_file, gridWindowName(m_window), m_grid, m_window);
 }
 
 void GridLayoutController::edit()
@@ -140,8 +172,12 @@ void GridLayoutController::edit()
 
 bool GridLayoutController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Show)
+    // Only the first showing reads the file: a window restored from the task bar keeps the
+    // columns the clerk moved since.
+    if (watched == m_window && event->type() == QEvent::Show && !m_loaded) {
+        m_loaded = true;
         load();
+    }
     return QObject::eventFilter(watched, event);
 }
 

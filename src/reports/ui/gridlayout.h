@@ -20,11 +20,13 @@ QString gridFieldName(const QTableView *grid, int logicalColumn);
 QString gridWindowName(const QWidget *window);
 
 // Writes every column's index, width and visibility under the window's section, key grid
-// name + field name, and writes the file.
-void SaveGridLayout(GridLayoutFile &file, const QString &windowName, QTableView *grid);
-// Reads every column's entry (default "-1,-1,0"): visibility and width (-1 = default width),
-// then moves the columns to their stored indexes (above 0) in up to 30 passes; when no
-// column would be visible, all are shown.
+// name + field name, and writes the file. A hidden column keeps the width it had when shown.
+Status SaveGridLayout(GridLayoutFile &file, const QString &windowName, QTableView *grid);
+// The same, telling the user (a message box over parent) when the file cannot be written.
+bool SaveGridLayoutOrTell(GridLayoutFile &file, const QString &windowName, QTableView *grid, QWidget *parent);
+// Reads every column's entry (default "-1,-1,0"): visibility and width (no width stored: the
+// width the window gave the column), then moves the columns to their stored indexes (above
+// 0) in up to 30 passes; when no column would be visible, all are shown.
 void LoadGridLayout(GridLayoutFile &file, const QString &windowName, QTableView *grid);
 
 class GridLayoutController : public QObject {
@@ -35,7 +37,8 @@ public:
     QAction *editAction() const { return m_edit; }   // "Táblázat oszlopainak karbantartása"
     QAction *saveAction() const { return m_save; }   // "Táblázat oszlopbeállításainak mentése"
     void load();
-    void save();
+    // False (after telling the user) when the file could not be written.
+    bool save();
     void edit();
 
 protected:
@@ -47,6 +50,7 @@ private:
     QPointer<QTableView> m_grid;
     QAction *m_edit = nullptr;
     QAction *m_save = nullptr;
+    bool m_loaded = false;
 };
 
 } // namespace tovrin

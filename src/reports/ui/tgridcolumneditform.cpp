@@ -161,7 +161,7 @@ void TGridColumnEditForm::optimalWidths()
                 h->resizeSection(c, w);
         }
     }
-    SaveGridLayout(m_file, m_window, m_grid);
+    SaveGridLayoutOrTell(m_file, m_window, m_grid, this);
     accept();
 }
 

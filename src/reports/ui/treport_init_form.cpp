@@ -48,6 +48,14 @@ const QString kEmptyText = QStringLiteral("A megadott feltételeknek egyetlen t�
 const QString kQuitText = QStringLiteral("Kilépés");
 const QString kCancelText = QStringLiteral("Megszakítás");
 
+// Said before the output, so a clerk never takes a list with missing columns for the whole.
+QString droppedColumnsText(int count)
+{
+    return QStringLiteral("%1 kijelölt oszlop nem fér el a lapon, ezért kimarad a listából.\n"
+                          "Kisebb betűmérettel, fekvő lappal vagy kisebb margókkal több oszlop fér el.")
+        .arg(count);
+}
+
 } // namespace
 
 TReport_Init_Form::TReport_Init_Form(const ReportEnvironment &env, QWidget *parent)
@@ -421,9 +429,9 @@ void TReport_Init_Form::storeIntoSlot()
 
 bool TReport_Init_Form::saveSlot()
 {
-    if (!m_env.slotTable || !m_env.session || !m_env.db.isValid())
+    if (!m_env.slotTable || !m_env.session || !m_env.storesSettings())
         return true;
-    const ReportSettingsStore store(m_env.db);
+    const ReportSettingsStore store(m_env.settingsDatabase());
     if (Status s = store.saveSlot(m_env.session->userId, m_slot, *m_env.slotTable); !s) {
         message(DialogCaption(), s.error());
         return false;
@@ -448,9 +456,12 @@ bool TReport_Init_Form::ReportPrepare()
     m_quitButton->setText(kCancelText);
     const PrepareResult r = prepareReport(*m_report, *m_source, columnList(), options, m_progress.get());
     m_scanning = false;
-    m_quitButton->setText(kQuitText);
+    if (!m_running)
+        m_quitButton->setText(kQuitText);
     switch (r.outcome) {
     case PrepareOutcome::Ready:
+        if (r.droppedColumns > 0)
+            message(DialogCaption(), droppedColumnsText(r.droppedColumns));
         return true;
     case PrepareOutcome::Empty:
         message(kEmptyCaption, kEmptyText);
@@ -466,9 +477,9 @@ bool TReport_Init_Form::ReportPrepare()
 
 void TReport_Init_Form::preview()
 {
-    EnableTaggedControls(this, false);
+    beginRun();
     const bool ready = ReportPrepare() && saveSlot();
-    EnableTaggedControls(this, true);
+    endRun();
     if (!ready)
         return;
     hide();
@@ -488,12 +499,34 @@ void TReport_Init_Form::preview()
     accept();
 }
 
-void TReport_Init_Form::printDirect()
+void TReport_Init_Form::beginRun()
 {
     EnableTaggedControls(this, false);
+    m_running = true;
+    m_quitButton->setText(kCancelText);
+}
+
+void TReport_Init_Form::endRun()
+{
+    m_running = false;
+    m_quitButton->setText(kQuitText);
+    EnableTaggedControls(this, true);
+}
+
+bool TReport_Init_Form::stopRequested()
+{
+    if (!m_scanning && !m_running)
+        return false;
+    m_progress->requestCancel();
+    return true;
+}
+
+void TReport_Init_Form::printDirect()
+{
+    beginRun();
     const bool ready = ReportPrepare() && saveSlot();
     if (!ready) {
-        EnableTaggedControls(this, true);
+        endRun();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -507,7 +540,7 @@ void TReport_Init_Form::printDirect()
         printed = printReportDocument(doc.value(), request);
     }
     QApplication::restoreOverrideCursor();
-    EnableTaggedControls(this, true);
+    endRun();
     if (!printed) {
         if (!printed.error().isEmpty())
             message(DialogCaption(), printed.error());
@@ -553,7 +586,7 @@ bool TReport_Init_Form::exportToFile(const QString &path)
     if (!known.contains(ext))
         return false;
 
-    EnableTaggedControls(this, false);
+    beginRun();
     Status written = Status::failure(QString());
     if (ext == QLatin1String("TXT") || ext == QLatin1String("CSV")) {
         if (checkMargins()) {
@@ -578,7 +611,7 @@ bool TReport_Init_Form::exportToFile(const QString &path)
             written = writeRtf(path, *m_report, *m_source, m_progress.get());
         }
     }
-    EnableTaggedControls(this, true);
+    endRun();
     if (!written && !written.error().isEmpty())
         message(DialogCaption(), written.error());
     return written.ok();
@@ -595,26 +628,21 @@ void TReport_Init_Form::message(const QString &caption, const QString &text)
 
 void TReport_Init_Form::quitOrCancel()
 {
-    if (m_scanning) {
-        m_progress->requestCancel();
+    if (stopRequested())
         return;
-    }
     reject();
 }
 
 void TReport_Init_Form::reject()
 {
-    if (m_scanning) {
-        m_progress->requestCancel();
+    if (stopRequested())
         return;
-    }
     QDialog::reject();
 }
 
 void TReport_Init_Form::closeEvent(QCloseEvent *event)
 {
-    if (m_scanning) {
-        m_progress->requestCancel();
+    if (stopRequested()) {
         event->ignore();
         return;
     }

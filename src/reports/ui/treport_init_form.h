@@ -106,6 +106,12 @@ private:
     TPreviewForm *m_lastPreview = nullptr;
     QString m_printToFile;
     bool m_scanning = false;
+    // An output is being produced (width scan, pages, file): "Kilépés" stops it instead of
+    // closing the panel under it.
+    bool m_running = false;
+    void beginRun();
+    void endRun();
+    bool stopRequested();
     std::unique_ptr<ProgressFormSink> m_progress;
 
     QComboBox *ComboBox_Meret = nullptr;
