@@ -16,8 +16,8 @@ enum class FilterMatch {
 };
 
 // One filter box. Its condition compares every listed column expression with the box's
-// parameter (any one matching is enough). An empty box lets through every row in which at
-// least one of the columns is not null; the text itself always travels as a bound value.
+// parameter (any one matching is enough). An empty box puts no condition on the list; the
+// text itself always travels as a bound value.
 struct BrowseFilter {
     QString name;          // parameter name, also the box's identity
     QString label;         // "Utcanév:"

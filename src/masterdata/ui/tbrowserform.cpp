@@ -1,4 +1,5 @@
 #include "masterdata/ui/tbrowserform.h"
+#include "core/ui/focuspage.h"
 #include "core/ui/incrementalsearch.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"
@@ -62,6 +63,10 @@ TBrowserForm::TBrowserForm(BrowseController *controller, MasterDataHooks &hooks,
     connect(m_binder, &FieldBinder::editRefused, this, [this](const QString &reason) {
         if (!reason.isEmpty())
             tell(kCaptionInputError, reason);
+    });
+    connect(m_binder, &FieldBinder::inputRefused, this, [this](const QString &message, QWidget *box) {
+        tell(kCaptionInputError, message);
+        FocusOnItsPage(box);
     });
     connect(m_controller, &BrowseController::listLoaded, this, [this] {
         updatePaging();
@@ -685,12 +690,11 @@ QString TBrowserForm::pick(const QString &formName, int presetKod)
 
 void TBrowserForm::focusField(const QString &field)
 {
-    if (QWidget *w = m_binder->widgetFor(field.isEmpty() ? m_controller->def().firstField : field)) {
+    const QString f = field.isEmpty() ? m_controller->def().firstField : field;
+    if (QWidget *w = m_binder->widgetFor(m_focusBoxOf.value(f, f))) {
         if (!editorPanelOpen())
             setEditorPanelOpen(true);
-        for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
-            p->setVisible(true);
-        w->setFocus();
+        FocusOnItsPage(w);
     }
 }
 
@@ -808,7 +812,8 @@ void TBrowserForm::doCancel()
 
 bool TBrowserForm::doPost()
 {
-    m_binder->commit();
+    if (!m_binder->commit())
+        return false;
     if (!m_controller->editing())
         return true;
     const PostOutcome out = m_controller->post();
@@ -922,11 +927,13 @@ bool TBrowserForm::handleKey(QObject *watched, QKeyEvent *event)
         doRefresh();
         return true;
     case Qt::Key_Escape:
+        // Esc is "Visszavonás": with nothing pending it does nothing (a maintenance window
+        // is closed with "Kilépés"); a lookup still closes without a choice.
         if (m_controller->editing()) {
             doCancel();
             return true;
         }
-        return false;
+        return !m_controller->SelectMode;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (inGrid) {
@@ -949,8 +956,8 @@ bool TBrowserForm::handleKey(QObject *watched, QKeyEvent *event)
             return false;
         if (qobject_cast<QAbstractButton *>(watched))
             return false;
-        m_binder->commit();
-        focusNextChild();
+        if (m_binder->commit())
+            focusNextChild();
         return true;
     case Qt::Key_Insert:
         if (inGrid) {
