@@ -37,7 +37,7 @@ inline bool IsIndexablePattern(const QString &text)
 }
 
 // How a grid column shows its value.
-enum class ColumnKind { Text, Integer, Float, Date, Kod };
+enum class ColumnKind { Text, Integer, Float, Date, Kod, YesNo };   // YesNo: 1 "igen", else "nem"
 
 struct BrowseColumn {
     QString field;         // the field of the list's rows (lower case)

@@ -248,6 +248,21 @@ void FieldBinder::bind(QComboBox *box, const QString &field, const QList<QPair<Q
     });
 }
 
+void FieldBinder::setItems(QComboBox *box, const QList<QPair<QString, QVariant>> &items)
+{
+    Binding *b = find(box);
+    if (!b)
+        return;
+    b->items = items;
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    box->clear();
+    for (const auto &item : items)
+        box->addItem(item.first, item.second);
+    m_loading = wasLoading;
+    show(*b);
+}
+
 void FieldBinder::bind(QButtonGroup *group, const QString &field, const QList<QPair<QAbstractButton *, QVariant>> &buttons)
 {
     Binding b;

@@ -41,6 +41,8 @@ public:
     void bind(QCheckBox *box, const QString &field, const QVariant &on, const QVariant &off);
     // A drop-down list of (caption, stored value); the box accepts no typing.
     void bind(QComboBox *box, const QString &field, const QList<QPair<QString, QVariant>> &items);
+    // New choices for a bound drop-down list (the list of another table changed).
+    void setItems(QComboBox *box, const QList<QPair<QString, QVariant>> &items);
     // Radio buttons, each storing its value.
     void bind(QButtonGroup *group, const QString &field, const QList<QPair<QAbstractButton *, QVariant>> &buttons);
 

@@ -33,6 +33,12 @@ Tszerzodes_torzsForm::Tszerzodes_torzsForm(TDMData &data, MasterDataHooks &hooks
     // Partner and property are chosen through the "Partner:" box of the first page.
     m_focusBoxOf.insert(QStringLiteral("partnerkod"), QStringLiteral("partner_adatsor"));
     m_focusBoxOf.insert(QStringLiteral("ingatlankod"), QStringLiteral("partner_adatsor"));
+    // The first load of a showing brings the current contract's items even when the cursor
+    // stays on its row (showing the window again reads them afresh).
+    connect(controller(), &BrowseController::listLoaded, this, [this] {
+        if (m_items->szerzodesKod == -1)
+            currentRowChanged();
+    });
     m_items = new SzerzodesTetelBrowse(data, this);
     buildFilters();
 
