@@ -1,5 +1,7 @@
 #include "masterdata/ui/tbrowserform.h"
 #include "core/ui/focuspage.h"
+#include "core/ui/fitworkarea.h"
+#include "core/ui/sortmarker.h"
 #include "core/ui/incrementalsearch.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"
@@ -345,6 +347,11 @@ void TBrowserForm::buildUi()
     rogzitesButton->setIcon(Rogzites->icon());
     rogzitesButton->setFont(kodFont);
     rogzitesButton->setAutoDefault(false);
+    {   // hidden on some editor pages: the row keeps its height
+        QSizePolicy keep = rogzitesButton->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        rogzitesButton->setSizePolicy(keep);
+    }
     connect(rogzitesButton, &QPushButton::clicked, Rogzites, &QAction::trigger);
     buttons->addWidget(rogzitesButton);
     editorRoot->addLayout(buttons);
@@ -545,6 +552,7 @@ void TBrowserForm::beginShowing()
         firstFilterBox()->setFocus();
     else
         DBGridMAIN->setFocus();
+    FitIntoWorkArea(this);
 }
 
 int TBrowserForm::execBrowser()
@@ -620,14 +628,8 @@ void TBrowserForm::gridRowActivated(int row)
 
 void TBrowserForm::updateSortMarker()
 {
-    const int col = m_controller->model()->columnOf(m_controller->SortField);
-    QHeaderView *h = DBGridMAIN->horizontalHeader();
-    h->blockSignals(true);
-    if (col < 0)
-        h->setSortIndicator(-1, Qt::AscendingOrder);
-    else // the style draws Qt's descending marker pointing up: up for ascending, as users expect here
-        h->setSortIndicator(col, m_controller->SortDir == kSortAscending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    h->blockSignals(false);
+    ShowSortMarker(DBGridMAIN->horizontalHeader(), m_controller->model()->columnOf(m_controller->SortField),
+                   m_controller->SortDir == kSortAscending);
 }
 
 QColor TBrowserForm::filterBarColor() const
