@@ -1,8 +1,10 @@
 #include "billing/invoicing.h"
 #include "billing/ui/contractlistmodel.h"
+#include "billing/ui/teloszamlaeditform.h"
 #include "billing/ui/teloszamlaform.h"
 #include "windows_fixture.h"
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 
 using namespace tovrin;
@@ -46,4 +48,34 @@ TEST_F(BillingWindowsTest, StatusTitleReordersAndMarkerPointsUpForAscending)
     w->titleClicked(status);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Béla"), QStringLiteral("Aladár"), QStringLiteral("Cecil")}));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << "descending: downward marker";
+}
+
+// The pre-invoice editor reads its amount boxes like every window: grouped amounts are shown
+// and read back, a text that is not a number is refused by name and nothing changes.
+TEST_F(BillingWindowsTest, EditWindowAmountBoxesAreGroupedAndRefuseBadNumbers)
+{
+    const int c = contract(QStringLiteral("Aladár"));
+    item(c, rent, 1, 100000);
+    generateThisMonth();
+    const int d = docOf(c);
+    exec(QStringLiteral("update szamla set szamla_tamogatas = -12500 where kod = %1").arg(d));
+    TEloszamlaEditForm *e = windows->eloszamlaEdit();
+    ASSERT_TRUE(e->open(d).ok());
+    EXPECT_EQ(e->Edit_tamogatas->text(), QStringLiteral("-12 500"));
+
+    struct Case { const char *typed; bool ok; double tamogatas; };
+    const Case cases[] = {{"-1.500,5", true, -1500.5}, {"-2 000", true, -2000}, {"-12,5,0", false, -2000}, {"", true, 0}};
+    for (const Case &k : cases) {
+        messages.clear();
+        e->Edit_tamogatas->setText(QString::fromUtf8(k.typed));
+        e->Edit_tamogatas->setModified(true);
+        emit e->Edit_tamogatas->editingFinished();
+        EXPECT_EQ(messages.isEmpty(), k.ok) << k.typed;
+        if (!k.ok) {
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_EQ(messages.last().text, QStringLiteral("Hibás szám: Támogatás összege (\"-12,5,0\")"));
+        }
+        EXPECT_DOUBLE_EQ(e->header().tamogatas, k.tamogatas) << k.typed;
+    }
+    e->cancelAll();
 }

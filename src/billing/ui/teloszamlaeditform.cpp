@@ -326,8 +326,8 @@ void TEloszamlaEditForm::showHeader()
     Edit_fizmod->setText(h.fizmodNev);
     Edit_penzint->setText(h.penzintNev);
     Edit_hatarnap->setText(h.fizetesihatarnap.isNull() ? QString() : QString::number(h.fizetesihatarnap.toInt()));
-    Edit_tamogatas->setText(NumberEditText(h.tamogatas));
-    Edit_karterites->setText(NumberEditText(h.karterites));
+    Edit_tamogatas->setText(FlexAmountText(h.tamogatas));   // grouped as the grids show it
+    Edit_karterites->setText(FlexAmountText(h.karterites));
     Edit_ingatlan->setText(h.ingatlanAdatsor);
     Edit_fizetocim->setText(h.fizetoCime());
     Memo_megjegyzes->setPlainText(h.megjegyzes);
