@@ -6,6 +6,12 @@
 #include "masterdata/ui/tbrowserform.h"
 #include "masterdata/ui/tpartner_torzsform.h"
 #include "masterdata/ui/tszerzodes_torzsform.h"
+#include "masterdata/ui/tesemeny_tablaform.h"
+#include "masterdata/esemenybrowse.h"
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QApplication>
 #include <QTableView>
 
@@ -78,6 +84,27 @@ TEST_F(WindowFit, CashFlagColumnReadsYesOrNo)
         shown << m->index(r, 0).data().toString() + QLatin1Char('=') + m->index(r, col).data().toString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Készpénz=igen"))) << shown.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Átutalás=nem"))) << shown.join(QLatin1Char(',')).toStdString();
+    f->done(0);
+}
+
+// "Esemény:" offers the events written before and takes a typed one as well.
+TEST_F(WindowFit, EventBoxIsAnEditableDropDown)
+{
+    const QString kod = scalar(QStringLiteral("insert into szerzodes (fizeto_neve) values ('Kiss Anna') returning kod"));
+    exec(QStringLiteral("insert into esemeny (e_kod, msorsz, mesem) values (%1, 1, 'Felmondás')").arg(kod));
+    Tesemeny_tablaForm *f = windows->events();
+    f->events()->szerzodesKod = kod.toInt();
+    f->beginShowing();
+    f->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->DBComboBox_mesem->isEditable());
+    EXPECT_GE(f->DBComboBox_mesem->findText(QStringLiteral("Felmondás")), 0);
+    f->Ujtetel->trigger();
+    QLineEdit *box = f->DBComboBox_mesem->lineEdit();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("Kulcsatadas"));
+    f->Rogzites->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("select mesem from esemeny where msorsz = 2")), QStringLiteral("Kulcsatadas"));
     f->done(0);
 }
 
