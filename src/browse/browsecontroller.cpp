@@ -24,6 +24,17 @@ void clearValues(QSqlRecord &r)
 
 const char *const kAuditSuffixes[] = {"userid", "date", "time"};
 
+// c_userid, e_time, m_date ...: filled when the row is stored, or by nobody.
+bool isAuditColumn(const QString &name)
+{
+    if (name.size() < 3 || name.at(1) != QLatin1Char('_') || !QStringLiteral("cem").contains(name.at(0)))
+        return false;
+    for (const char *suffix : kAuditSuffixes)
+        if (name.mid(2) == QLatin1String(suffix))
+            return true;
+    return false;
+}
+
 } // namespace
 
 BrowseController::BrowseController(TDMData &data, BrowseDef def, QObject *parent)
@@ -389,6 +400,17 @@ Status BrowseController::beginInsert()
         return s;
     m_work = m_structure.isEmpty() ? m_store.columns() : m_structure;
     clearValues(m_work);
+    // Text columns start as "" rather than null, so that a row saved with a box left empty
+    // is treated like any other by the lists and lookups.
+    const QSqlRecord &cols = m_store.columns();
+    for (int i = 0; i < cols.count(); ++i) {
+        const QString name = cols.fieldName(i);
+        if (cols.field(i).metaType().id() != QMetaType::QString || isAuditColumn(name) || name.contains(QLatin1String("passw")))
+            continue;
+        if (m_work.indexOf(name) < 0)
+            m_work.append(QSqlField(name, cols.field(i).metaType()));
+        m_work.setValue(name, QString(QLatin1String("")));
+    }
     prepareRecord(m_work);
     m_changed.clear();
     setState(EditState::Insert);

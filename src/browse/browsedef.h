@@ -16,8 +16,8 @@ enum class FilterMatch {
 };
 
 // One filter box. Its condition compares every listed column expression with the box's
-// parameter (any one matching is enough). An empty box lets through every row in which at
-// least one of the columns is not null; the text itself always travels as a bound value.
+// parameter (any one matching is enough). An empty box puts no condition on the list; the
+// text itself always travels as a bound value.
 struct BrowseFilter {
     QString name;          // parameter name, also the box's identity
     QString label;         // "Utcanév:"
@@ -37,7 +37,7 @@ inline bool IsIndexablePattern(const QString &text)
 }
 
 // How a grid column shows its value.
-enum class ColumnKind { Text, Integer, Float, Date, Kod };
+enum class ColumnKind { Text, Integer, Float, Date, Kod, YesNo };   // YesNo: 1 "igen", else "nem"
 
 struct BrowseColumn {
     QString field;         // the field of the list's rows (lower case)

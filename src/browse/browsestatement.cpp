@@ -19,19 +19,17 @@ QStringList FilterKeyQueries(const BrowseDef &def, const BrowseFilter &filter)
 
 QString FilterCondition(const BrowseDef &def, const BrowseFilter &filter, const QString &text, QVariantMap &params, bool byKeys)
 {
+    // An empty box puts no condition on its columns: a row entered without a value there
+    // (a property without a house number) stays in the list.
+    if (text.isEmpty())
+        return {};
     QStringList parts;
-    if (text.isEmpty()) {
-        // What "like '%'" lets through, said so that an index can serve it.
-        for (const QString &col : filter.columns)
-            parts << QStringLiteral("(%1 is not null)").arg(col);
-    } else {
-        params.insert(filter.name, filter.match == FilterMatch::Prefix ? text + QLatin1Char('%') : text);
-        const QStringList keys = byKeys ? FilterKeyQueries(def, filter) : QStringList();
-        if (!keys.isEmpty())
-            return QStringLiteral("(%1 in (%2))").arg(def.keyExpr, keys.join(QStringLiteral(" union all ")));
-        for (const QString &col : filter.columns)
-            parts << QStringLiteral("(upper(%1) like upper(:%2))").arg(col, filter.name);
-    }
+    params.insert(filter.name, filter.match == FilterMatch::Prefix ? text + QLatin1Char('%') : text);
+    const QStringList keys = byKeys ? FilterKeyQueries(def, filter) : QStringList();
+    if (!keys.isEmpty())
+        return QStringLiteral("(%1 in (%2))").arg(def.keyExpr, keys.join(QStringLiteral(" union all ")));
+    for (const QString &col : filter.columns)
+        parts << QStringLiteral("(upper(%1) like upper(:%2))").arg(col, filter.name);
     if (parts.size() == 1)
         return parts.first();
     return QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
@@ -75,7 +73,9 @@ SqlStatement BuildBrowseStatement(const BrowseDef &def, const BrowseListState &s
 
     QStringList conditions = def.fixedConditions;
     for (const BrowseFilter &f : def.filters)
-        conditions << FilterCondition(def, f, state.filterTexts.value(f.name), st.params, state.keyFilters.contains(f.name));
+        if (const QString c = FilterCondition(def, f, state.filterTexts.value(f.name), st.params, state.keyFilters.contains(f.name));
+            !c.isEmpty())
+            conditions << c;
     conditions << extra.fragments;
     for (auto it = extra.params.cbegin(); it != extra.params.cend(); ++it)
         st.params.insert(it.key(), it.value());

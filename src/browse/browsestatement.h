@@ -51,7 +51,7 @@ struct BrowseListState {
 };
 
 // The condition of one filter box for its text (see BrowseFilter), with its parameter;
-// byKeys: written as "key in (key queries)".
+// byKeys: written as "key in (key queries)". Empty for an empty box: no condition.
 QString FilterCondition(const BrowseDef &def, const BrowseFilter &filter, const QString &text, QVariantMap &params,
                         bool byKeys = false);
 // The key queries of a filter (declared, or derived for the browser's own columns).

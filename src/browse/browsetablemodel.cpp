@@ -1,4 +1,5 @@
 #include "browse/browsetablemodel.h"
+#include "core/input.h"
 #include <QDate>
 #include <QDateTime>
 
@@ -78,9 +79,10 @@ QString BrowseTableModel::displayText(const QVariant &value, ColumnKind kind, in
         const double d = value.toDouble(&ok);
         if (!ok)
             return value.toString();
-        QString text = decimals >= 0 ? QString::number(d, 'f', decimals) : QString::number(d, 'g', 15);
-        return text.replace(QLatin1Char('.'), QLatin1Char(','));
+        return decimals >= 0 ? AmountText(d, decimals) : FlexAmountText(d);
     }
+    case ColumnKind::YesNo:
+        return value.toInt() == 1 ? QStringLiteral("igen") : QStringLiteral("nem");
     case ColumnKind::Kod:
     case ColumnKind::Integer:
     case ColumnKind::Text:

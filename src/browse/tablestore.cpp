@@ -1,4 +1,5 @@
 #include "browse/tablestore.h"
+#include "core/input.h"
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -116,9 +117,8 @@ QVariant CoerceToField(const QSqlField &field, const QVariant &value)
         return QVariant(type);
     QVariant v = value;
     if (type.id() == QMetaType::Double && value.metaType().id() == QMetaType::QString) {
-        bool ok = false;
-        const double d = value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok ? QVariant(d) : QVariant(type);
+        const auto d = ParseNumberInput(value.toString());
+        return d ? QVariant(d.value()) : QVariant(type);
     }
     if (v.convert(type))
         return v;

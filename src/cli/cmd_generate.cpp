@@ -3,6 +3,7 @@
 #include "billing/preinvoiceengine.h"
 #include "cli/clicontext.h"
 #include "cli/commands.h"
+#include "core/input.h"
 #include "core/numbers.h"
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -13,15 +14,7 @@ namespace tovrin::cli {
 namespace {
 
 // "1 234 567" or "1 234 567,50": forints grouped, decimals only when there are any.
-QString money(double v)
-{
-    const double whole = RoundAmount(0, v);
-    if (RoundAmount(2, v) == whole)
-        return GroupThousands(QString::number(qint64(whole)));
-    const QString fixed = QString::number(RoundAmount(2, v), 'f', 2);
-    const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
-    return GroupThousands(fixed.left(dot)) + QLatin1Char(',') + fixed.mid(dot + 1);
-}
+QString money(double v) { return AmountText(v, RoundAmount(2, v) == RoundAmount(0, v) ? 0 : 2); }
 
 // Every property class, as the window ticks them when it opens.
 Result<QList<int>> allClasses(TDMData &data)

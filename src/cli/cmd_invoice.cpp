@@ -2,23 +2,11 @@
 #include "billing/invoicing.h"
 #include "cli/clicontext.h"
 #include "cli/commands.h"
+#include "core/input.h"
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 
 namespace tovrin::cli {
-
-namespace {
-
-// "2024-04-05" or the short date form "2024.04.05.".
-QDate parseDate(const QString &text)
-{
-    QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = QDate::fromString(text, QStringLiteral("yyyy.MM.dd."));
-    return d;
-}
-
-} // namespace
 
 int runInvoice(CliContext &ctx, const QStringList &args)
 {
@@ -40,35 +28,33 @@ int runInvoice(CliContext &ctx, const QStringList &args)
     const QDate today = QDate::currentDate();
     const QDate fifteenth(today.year(), today.month(), 15);
     RegisterFilter f;
-    f.datumTol = parseDate(p.value(QStringLiteral("from")));
-    f.datumIg = parseDate(p.value(QStringLiteral("to")));
-    if (!f.datumTol.isValid() || !f.datumIg.isValid())
+    if (!p.isSet(QStringLiteral("from")) || !p.isSet(QStringLiteral("to")))
         return ctx.fail(QStringLiteral("A --from és a --to dátum kötelező (ÉÉÉÉ-HH-NN) / --from and --to dates are required (YYYY-MM-DD)"));
+    // Dates are read as the windows read them ("2024-04-05", "2024.04.05.", "20240405").
+    QString refused;
+    auto date = [&](const char *option) {
+        const auto d = ParseDateInput(p.value(QLatin1String(option)), QStringLiteral("--") + QLatin1String(option));
+        if (!d && refused.isEmpty())
+            refused = d.error();
+        return d.valueOr(QDate());
+    };
+    f.datumTol = date("from");
+    f.datumIg = date("to");
 
     InvoicingParams ip;
-    ip.kelte = p.isSet(QStringLiteral("issue-date")) ? parseDate(p.value(QStringLiteral("issue-date"))) : today;
-    if (!ip.kelte.isValid())
-        return ctx.fail(QStringLiteral("Érvénytelen --issue-date / invalid --issue-date"));
+    ip.kelte = p.isSet(QStringLiteral("issue-date")) ? date("issue-date") : today;
     ip.teljesites = fifteenth;
-    if (p.isSet(QStringLiteral("performance-date"))) {
-        const QString v = p.value(QStringLiteral("performance-date"));
-        if (v == QLatin1String("period-end"))
-            ip.teljesites.reset();
-        else if (const QDate d = parseDate(v); d.isValid())
-            ip.teljesites = d;
-        else
-            return ctx.fail(QStringLiteral("Érvénytelen --performance-date / invalid --performance-date: ") + v);
-    }
+    if (p.value(QStringLiteral("performance-date")) == QLatin1String("period-end"))
+        ip.teljesites.reset();
+    else if (p.isSet(QStringLiteral("performance-date")))
+        ip.teljesites = date("performance-date");
     ip.fizHatarido = fifteenth;
-    if (p.isSet(QStringLiteral("due-date"))) {
-        const QString v = p.value(QStringLiteral("due-date"));
-        if (v == QLatin1String("term"))
-            ip.fizHatarido.reset();
-        else if (const QDate d = parseDate(v); d.isValid())
-            ip.fizHatarido = d;
-        else
-            return ctx.fail(QStringLiteral("Érvénytelen --due-date / invalid --due-date: ") + v);
-    }
+    if (p.value(QStringLiteral("due-date")) == QLatin1String("term"))
+        ip.fizHatarido.reset();
+    else if (p.isSet(QStringLiteral("due-date")))
+        ip.fizHatarido = date("due-date");
+    if (!refused.isEmpty())
+        return ctx.fail(refused);
     ip.megjegyzes = p.value(QStringLiteral("remark"));
 
     if (!ctx.loadConfig() || !ctx.connect())

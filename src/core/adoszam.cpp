@@ -42,4 +42,11 @@ int CheckAdoszam(const QString &text)
     return AdoszamValid;
 }
 
+QString AdoszamWithDashes(const QString &text)
+{
+    if (text.size() != 11 || CheckAdoszam(text) != AdoszamValid)
+        return text;
+    return text.left(8) + QLatin1Char('-') + text.at(8) + QLatin1Char('-') + text.mid(9, 2);
+}
+
 } // namespace tovrin

@@ -18,4 +18,8 @@ enum AdoszamCheck : int {
 // as entered: "12345676241" or "12345676-2-41".
 int CheckAdoszam(const QString &text);
 
+// A valid tax number in its written form "12345676-2-41" (a valid one typed without dashes
+// gets them); any other text comes back unchanged.
+QString AdoszamWithDashes(const QString &text);
+
 } // namespace tovrin

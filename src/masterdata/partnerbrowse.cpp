@@ -1,5 +1,6 @@
 #include "masterdata/partnerbrowse.h"
 #include "browse/windownames.h"
+#include "core/adoszam.h"
 #include "db/tdmdata.h"
 #include <QSqlQuery>
 
@@ -49,6 +50,15 @@ Result<QList<PartnerBrowse::Company>> PartnerBrowse::companies() const
     }
     m_companies = out;
     return out;
+}
+
+Status PartnerBrowse::beforeStore(QSqlRecord &record, bool)
+{
+    // The tax number is kept in its written form, dashes included, as invoices print it.
+    const QString azon = record.value(QStringLiteral("f_azon")).toString().trimmed();
+    if (const QString dashed = AdoszamWithDashes(azon); dashed != azon)
+        record.setValue(QStringLiteral("f_azon"), dashed);   // stored when it was typed
+    return Status::success();
 }
 
 QString PartnerBrowse::companyText(int kod) const

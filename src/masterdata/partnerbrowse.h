@@ -39,6 +39,7 @@ public:
 protected:
     void addConditions(SqlConditions &conditions) const override;
     void initNewRecord(QSqlRecord &record) override;
+    Status beforeStore(QSqlRecord &record, bool inserting) override;
 
 private:
     mutable QList<Company> m_companies;

@@ -90,7 +90,7 @@ BrowseDef FizetesmodDef()
     BrowseDef d = simpleDef(WindowName::Fizetesmod, QStringLiteral("Fizetésmód törzs"), t);
     d.filters = {{QStringLiteral("fizetesmod"), QStringLiteral("Fizetésmód:"), {QStringLiteral("fizetesmod")}}};
     d.columns = {col(t, QStringLiteral("fizetesmod"), QStringLiteral("Fizetésmód"), 280),
-                 col(t, QStringLiteral("t_tipus1"), QStringLiteral("Készpénzes"), 80, ColumnKind::Integer), kodCol(t)};
+                 col(t, QStringLiteral("t_tipus1"), QStringLiteral("Készpénzes"), 80, ColumnKind::YesNo), kodCol(t)};
     d.required = {{QStringLiteral("fizetesmod"), QStringLiteral("A fizetésmód mező nem maradhat üresen!")}};
     d.firstField = QStringLiteral("fizetesmod");
     d.loggedColumns = {QStringLiteral("kod"), QStringLiteral("fizetesmod")};

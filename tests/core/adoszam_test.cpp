@@ -60,3 +60,17 @@ TEST(CheckAdoszam, CheckDigitZeroWhenSumEndsInZero)
 }
 
 } // namespace
+
+TEST(AdoszamWithDashes, ValidNumbersGetTheWrittenForm)
+{
+    const struct { const char *in, *out; } cases[] = {
+        {"12345676241", "12345676-2-41"},
+        {"12345676-2-41", "12345676-2-41"},
+        {"12345674241", "12345674241"},     // wrong check digit: kept as typed
+        {"1234567624", "1234567624"},
+        {"", ""},
+        {"abcdefghijk", "abcdefghijk"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AdoszamWithDashes(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+}

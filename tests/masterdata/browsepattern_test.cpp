@@ -111,13 +111,14 @@ TEST_F(StreetBrowse, TitleClicksFlipOnlyOnTheSameColumn)
     EXPECT_EQ(browse->SortDir, kSortAscending);
 }
 
-TEST_F(StreetBrowse, FiltersAreBoundDataAndAnEmptyBoxSkipsOnlyNulls)
+TEST_F(StreetBrowse, FiltersAreBoundDataAndAnEmptyBoxPutsNoCondition)
 {
     exec(QStringLiteral("insert into utcakod (t_nev, t_iszam) values "
                         "('O''Brien utca', '1111'), ('Kossuth utca', ''), ('Petőfi tér', NULL), ('100% utca', '2222')"));
     show();
-    // The postal-code box is empty: '' passes, NULL does not.
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("100% utca"), QStringLiteral("Kossuth utca"), QStringLiteral("O'Brien utca")}));
+    // The postal-code box is empty: a street without a postal code ('' or NULL) is listed.
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("100% utca"), QStringLiteral("Kossuth utca"), QStringLiteral("O'Brien utca"),
+                                    QStringLiteral("Petőfi tér")}));
 
     struct Case { QString box, text; QStringList expected; };
     const Case cases[] = {

@@ -11,6 +11,8 @@
 #include "masterdata/ui/tpartner_torzsform.h"
 #include "masterdata/ui/tszerzodes_torzsform.h"
 #include "masterdata/ui/tszolgaltatasi_tetel_torzsform.h"
+#include "masterdata/ui/tesemeny_tablaform.h"
+#include <QComboBox>
 #include "reports/reportdatasource.h"
 #include "reports/reportdefinition.h"
 #include <QAction>
@@ -202,6 +204,120 @@ TEST_F(ClerkWindows, PartnerPropertyContractWithAnItem)
     EXPECT_TRUE(log.contains(QStringLiteral("INGATLAN TÖRZS|Új tétel rögzítve: Tisza Lajos krt.; 5")));
     EXPECT_TRUE(log.contains(QStringLiteral("SZERZŐDÉS TÖRZS|Törölve: %1; %2").arg(partnerKod, propertyKod)));
     EXPECT_EQ(log.last(), QStringLiteral("PARTNER TÖRZS|Törölve: Szabó Ilona; Szeged"));
+}
+
+// Mistyped dates and numbers are refused and stay in their boxes; a property without a house
+// number stays findable; typing into an item while the header has an unsaved change keeps
+// every keystroke; focus lands on the right page; Esc does not close the window.
+TEST_F(ClerkWindows, MistypedInputHeaderUnsavedAndAPropertyWithoutHouseNumber)
+{
+    auto text = [](QWidget *form, const char *name) { return form->findChild<QLineEdit *>(QString::fromLatin1(name))->text(); };
+    auto *properties = open<Tingatlan_torzsForm>(QStringLiteral("Tingatlan_torzsForm"));
+    properties->Ujtetel->trigger();
+    EXPECT_EQ(properties->focusWidget(), properties->findChild<QLineEdit *>(QStringLiteral("DBText_utca")))
+        << "the street box takes the focus, not the grid";
+    picks.insert(QStringLiteral("Tutca_torzsForm"), one(QStringLiteral("select kod from utcakod")));
+    properties->findChild<QToolButton *>(QStringLiteral("Button_utca"))->click();
+    type(properties, QStringLiteral("DBEdit_negyzetmeter"), QStringLiteral("48,4,4"));
+    properties->Rogzites->trigger();
+    EXPECT_EQ(told.last(), QStringLiteral("Tétel felviteli hiba|Hibás szám: Alapterület (\"48,4,4\")"));
+    EXPECT_EQ(text(properties, "DBEdit_negyzetmeter"), QStringLiteral("48,4,4")) << "the typed text stays";
+    EXPECT_EQ(properties->controller()->state(), EditState::Insert);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ingatlan")), 0);
+    type(properties, QStringLiteral("DBEdit_negyzetmeter"), QStringLiteral("1.048,5"));
+    properties->Rogzites->trigger();
+    ASSERT_EQ(properties->controller()->state(), EditState::Browse) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(one(QStringLiteral("select negyzetmeter || '/' || coalesce(hazszam, 'null') from ingatlan")), QStringLiteral("1048.5/"));
+    EXPECT_EQ(text(properties, "DBEdit_negyzetmeter"), QStringLiteral("1 048,5")) << "amounts are grouped when not edited";
+    properties->doRefresh();
+    EXPECT_EQ(properties->DBGridMAIN->model()->rowCount(), 1);
+    properties->done(0);
+    // The contract window's property lookup lists it too.
+    properties->controller()->SelectMode = true;
+    properties->beginShowing();
+    EXPECT_EQ(properties->DBGridMAIN->model()->rowCount(), 1);
+    properties->done(0);
+    exec(QStringLiteral("update ingatlan set hazszam = null"));   // rows from before "" was the default
+    properties = open<Tingatlan_torzsForm>(QStringLiteral("Tingatlan_torzsForm"));
+    EXPECT_EQ(properties->DBGridMAIN->model()->rowCount(), 1);
+    properties->done(0);
+
+    // A contract: "Újtétel" from the notes page brings the header page and its "Partner:" box.
+    exec(QStringLiteral("insert into partner (f_nev, f_irsz, f_telepules, f_cim) values ('Kiss Anna', '6720', 'Szeged', 'Fő u. 1.')"));
+    auto *contracts = open<Tszerzodes_torzsForm>(QStringLiteral("Tszerzodes_torzsForm"));
+    contracts->PageControl->setCurrentIndex(2);
+    contracts->Ujtetel->trigger();
+    EXPECT_EQ(contracts->PageControl->currentIndex(), 0);
+    EXPECT_EQ(contracts->focusWidget(), contracts->findChild<QLineEdit *>(QStringLiteral("DBText_partner_adatsor")));
+    contracts->PageControl->setCurrentIndex(2);
+    contracts->Rogzites->trigger();
+    EXPECT_EQ(told.last(), QStringLiteral("Tétel felviteli hiba|A partner mező nem maradhat üresen!"));
+    EXPECT_EQ(contracts->PageControl->currentIndex(), 0) << "a refusal shows the field's page";
+    picks.insert(QStringLiteral("Tpartner_torzsForm"), one(QStringLiteral("select kod from partner")));
+    picks.insert(QStringLiteral("Tingatlan_torzsForm"), one(QStringLiteral("select kod from ingatlan")));
+    contracts->pickPartner();
+    contracts->pickProperty();
+    contracts->Rogzites->trigger();
+    ASSERT_EQ(contracts->controller()->state(), EditState::Browse) << told.join(QLatin1Char('\n')).toStdString();
+    const QString contractKod = one(QStringLiteral("select kod from szerzodes"));
+
+    // An item with a date that does not exist: refused, the text stays, nothing stored.
+    contracts->PageControl->setCurrentIndex(1);
+    contracts->Button_UjTetel->click();
+    picks.insert(QStringLiteral("Tszolgaltatasi_tetel_torzsForm"), one(QStringLiteral("select kod from szolgtetel")));
+    contracts->pickServiceItem();
+    type(contracts, QStringLiteral("DBEditTetel_mennyiseg"), QStringLiteral("1"));
+    type(contracts, QStringLiteral("DBEditTetel_egysegar"), QStringLiteral("12.000"));
+    type(contracts, QStringLiteral("DBEditTetel_vege"), QStringLiteral("2012.02.30"));
+    contracts->Button_RogzitTetel->click();
+    EXPECT_EQ(told.last(), QStringLiteral("Tétel felviteli hiba|Hibás dátum: Hatály vége (\"2012.02.30\")"));
+    EXPECT_EQ(text(contracts, "DBEditTetel_vege"), QStringLiteral("2012.02.30"));
+    EXPECT_EQ(contracts->items()->state(), EditState::Insert);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from szerzodestetel")), 0);
+    type(contracts, QStringLiteral("DBEditTetel_vege"), QStringLiteral("2012.3.31"));
+    contracts->Button_RogzitTetel->click();
+    ASSERT_EQ(contracts->items()->state(), EditState::Browse) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(one(QStringLiteral("select vege || '/' || egysegar || '/' || mennyiseg from szerzodestetel")),
+              QStringLiteral("2012-03-31/12000/1"));
+    EXPECT_EQ(text(contracts, "DBEditTetel_egysegar"), QStringLiteral("12 000"));
+
+    // The header changed and not saved; "25" typed over the item's "1" stores 25.
+    contracts->PageControl->setCurrentIndex(0);
+    type(contracts, QStringLiteral("DBEdit_fizeto_neve"), QStringLiteral("Kiss Anna és Társa"));
+    contracts->PageControl->setCurrentIndex(1);
+    type(contracts, QStringLiteral("DBEditTetel_mennyiseg"), QStringLiteral("25"));
+    EXPECT_EQ(text(contracts, "DBEditTetel_mennyiseg"), QStringLiteral("25"));
+    contracts->Button_RogzitTetel->click();
+    EXPECT_EQ(one(QStringLiteral("select mennyiseg || '/' || osszeg from szerzodestetel")), QStringLiteral("25/300000"));
+    EXPECT_EQ(one(QStringLiteral("select fizeto_neve from szerzodes")), QStringLiteral("Kiss Anna és Társa"));
+    EXPECT_FALSE(contracts->controller()->editing());
+
+    // Esc with nothing pending leaves the window open.
+    contracts->DBGridMAIN->setFocus();
+    QTest::keyClick(contracts->DBGridMAIN, Qt::Key_Escape);
+    EXPECT_TRUE(contracts->isVisible());
+    contracts->done(0);
+
+    // Shown again, the contract's items are read afresh (changed meanwhile elsewhere).
+    exec(QStringLiteral("update szerzodestetel set mennyiseg = 2, kezdete = '2012-01-01' where szerzodeskod = %1").arg(contractKod));
+    contracts = open<Tszerzodes_torzsForm>(QStringLiteral("Tszerzodes_torzsForm"));
+    ASSERT_EQ(contracts->DBGridTetel->model()->rowCount(), 1);
+    EXPECT_EQ(contracts->items()->value(QStringLiteral("mennyiseg")).toDouble(), 2.0);
+    contracts->done(0);
+
+    // A company added meanwhile is offered by the partner's "Kibocsátó:" at the next showing.
+    auto *partners = open<Tpartner_torzsForm>(QStringLiteral("Tpartner_torzsForm"));
+    const int companies = partners->DBComboBox_tulaj->count();
+    partners->done(0);
+    exec(QStringLiteral("insert into vallalat (va_nev) values ('Második Kft.')"));
+    partners = open<Tpartner_torzsForm>(QStringLiteral("Tpartner_torzsForm"));
+    EXPECT_EQ(partners->DBComboBox_tulaj->count(), companies + 1);
+    // A valid tax number typed without dashes is stored in its written form.
+    QTest::keyClick(partners->DBGridMAIN, Qt::Key_Return);
+    type(partners, QStringLiteral("DBEdit_f_azon"), QStringLiteral("12345676241"));
+    partners->Rogzites->trigger();
+    EXPECT_EQ(one(QStringLiteral("select f_azon from partner")), QStringLiteral("12345676-2-41"));
+    partners->done(0);
 }
 
 TEST_F(ClerkWindows, PartnerListPrintsEveryMatchServiceItemsTheirPage)

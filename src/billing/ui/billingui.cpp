@@ -196,60 +196,6 @@ void EventPump::operator()(bool force)
     m_since.restart();
 }
 
-QString AmountText(double value, int decimals)
-{
-    const double r = RoundAmount(decimals, value);
-    QString text = QString::number(r, 'f', decimals);
-    QString frac;
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        frac = QLatin1Char(',') + text.mid(dot + 1);
-        text.truncate(dot);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return GroupThousands(text) + frac;
-}
-
-QString FlexAmountText(double value)
-{
-    const double r = RoundAmount(4, value);
-    int decimals = 0;
-    while (decimals < 4 && RoundAmount(decimals, r) != r)
-        ++decimals;
-    return AmountText(r, decimals);
-}
-
-QString NumberEditText(double value)
-{
-    QString text = QString::number(RoundAmount(6, value), 'f', 6);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-bool ParseNumber(const QString &text, double &value)
-{
-    QString t = text;
-    t.remove(QLatin1Char(' '));
-    t.remove(QChar(0x00A0));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t.isEmpty()) {
-        value = 0;
-        return true;
-    }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
-
 QToolBar *AddWindowToolBar(QWidget *window, QBoxLayout *layout)
 {
     auto *bar = new QToolBar(window);

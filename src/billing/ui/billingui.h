@@ -3,6 +3,7 @@
 // set-up, the class check list, the picture of a due refresh and the event pump of long runs.
 #include "billing/documentregister.h"
 #include "browse/ui/windowhooks.h"
+#include "core/input.h"
 #include "core/result.h"
 #include "core/ui/listgrid.h"
 #include <QElapsedTimer>
@@ -73,15 +74,5 @@ private:
     QElapsedTimer m_since;
 };
 
-// Amount text of the windows' labels ("12 345", with decimals "12 345,50").
-QString AmountText(double value, int decimals = 0);
-// An amount with as many decimals as it has (up to four): "1 501,5", "405,405", "1 270".
-QString FlexAmountText(double value);
-// A number as typed and shown in the edits: decimal comma, no grouping, no trailing zeros
-// ("1501,5", "-3000").
-QString NumberEditText(double value);
-// A typed number: "," or "." as the decimal mark, spaces ignored, an optional sign. Empty
-// text is 0; anything else that is not a number fails.
-bool ParseNumber(const QString &text, double &value);
 
 } // namespace tovrin

@@ -1,6 +1,7 @@
 #include "billing/ui/contractlistmodel.h"
 #include "reports/reportdatasource.h"
 #include <QColor>
+#include <algorithm>
 
 namespace tovrin {
 
@@ -124,8 +125,27 @@ int ContractListModel::columnOf(const QString &field)
 
 bool ContractListModel::sortable(int column)
 {
-    return column >= 0 && column < kColumnCount
-        && contractOrderColumns().contains(QString::fromLatin1(kColumns[column].field), Qt::CaseInsensitive);
+    return sortedHere(column)
+        || (column >= 0 && column < kColumnCount
+            && contractOrderColumns().contains(QString::fromLatin1(kColumns[column].field), Qt::CaseInsensitive));
+}
+
+bool ContractListModel::sortedHere(int column)
+{
+    return column == 0 || column == 1;   // statusz, bizonylatszam
+}
+
+void ContractListModel::sortRows(int column, bool descending)
+{
+    if (!sortedHere(column))
+        return;
+    beginResetModel();
+    std::stable_sort(m_rows.begin(), m_rows.end(), [column, descending](const ContractData &a, const ContractData &b) {
+        const QString x = valueOf(a, column).toString();
+        const QString y = valueOf(b, column).toString();
+        return descending ? y < x : x < y;
+    });
+    endResetModel();
 }
 
 int ContractListModel::rowCount(const QModelIndex &parent) const

@@ -21,6 +21,11 @@ public:
     static int columnOf(const QString &field);
     // Whether the list can be ordered by the column.
     static bool sortable(int column);
+    // A column computed for the period (Státusz, Bizonylatszám): ordered here, not by the
+    // database.
+    static bool sortedHere(int column);
+    // Orders the rows by such a column; rows with equal values keep their order.
+    void sortRows(int column, bool descending);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -2,6 +2,7 @@
 #include "browse/windownames.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/billingwindows.h"
+#include "core/input.h"
 #include "core/numbers.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/theme.h"
@@ -326,8 +327,8 @@ void TEloszamlaEditForm::showHeader()
     Edit_fizmod->setText(h.fizmodNev);
     Edit_penzint->setText(h.penzintNev);
     Edit_hatarnap->setText(h.fizetesihatarnap.isNull() ? QString() : QString::number(h.fizetesihatarnap.toInt()));
-    Edit_tamogatas->setText(NumberEditText(h.tamogatas));
-    Edit_karterites->setText(NumberEditText(h.karterites));
+    Edit_tamogatas->setText(FlexAmountText(h.tamogatas));   // grouped as the grids show it
+    Edit_karterites->setText(FlexAmountText(h.karterites));
     Edit_ingatlan->setText(h.ingatlanAdatsor);
     Edit_fizetocim->setText(h.fizetoCime());
     Memo_megjegyzes->setPlainText(h.megjegyzes);
@@ -401,16 +402,34 @@ void TEloszamlaEditForm::headerEdited()
 bool TEloszamlaEditForm::commitHeaderFields()
 {
     PreInvoiceHeader &h = m_header;
+    // A blank amount box is 0; anything else must read as a number.
+    auto amount = [this](QLineEdit *edit, const QString &field, double &value) {
+        if (IsBlankInput(edit->text())) {
+            value = 0;
+            return true;
+        }
+        const auto n = ParseNumberInput(edit->text(), field);
+        if (!n) {
+            HookTell(m_windows.hooks(), this, kInputError, n.error());
+            edit->setFocus();
+            return false;
+        }
+        value = n.value();
+        return true;
+    };
     double tamogatas = 0, karterites = 0;
-    if (!ParseNumber(Edit_tamogatas->text(), tamogatas)) {
-        HookTell(m_windows.hooks(), this, kInputError, QStringLiteral("A támogatás összege nem szám!"));
-        Edit_tamogatas->setFocus();
+    if (!amount(Edit_tamogatas, QStringLiteral("Támogatás összege"), tamogatas)
+        || !amount(Edit_karterites, QStringLiteral("Kártérítés összege"), karterites))
         return false;
-    }
-    if (!ParseNumber(Edit_karterites->text(), karterites)) {
-        HookTell(m_windows.hooks(), this, kInputError, QStringLiteral("A kártérítés összege nem szám!"));
-        Edit_karterites->setFocus();
-        return false;
+    QVariant term;
+    if (!IsBlankInput(Edit_hatarnap->text())) {
+        const auto days = ParseIntegerInput(Edit_hatarnap->text(), QStringLiteral("Fizetési határnap"));
+        if (!days) {
+            HookTell(m_windows.hooks(), this, kInputError, days.error());
+            Edit_hatarnap->setFocus();
+            return false;
+        }
+        term = int(days.value());
     }
     h.partnerNev = Edit_nev->text();
     h.partnerIszam = Edit_iszam->text();
@@ -420,8 +439,7 @@ bool TEloszamlaEditForm::commitHeaderFields()
     h.partnerBanksz = Edit_banksz->text();
     h.megjegyzes = Memo_megjegyzes->toPlainText();
     h.melleklet = Memo_melleklet->toPlainText();
-    const QString term = Edit_hatarnap->text().trimmed();
-    h.fizetesihatarnap = term.isEmpty() ? QVariant() : QVariant(term.toInt());
+    h.fizetesihatarnap = term;
     h.tamogatas = tamogatas;
     h.karterites = karterites;
     return true;
@@ -459,13 +477,15 @@ void TEloszamlaEditForm::itemCellChanged(int row, int column)
     switch (column) {
     case kColEgysegar:
     case kColMennyiseg: {
-        double v = 0;
-        if (!ParseNumber(text, v)) {
-            HookTell(m_windows.hooks(), this, kInputError, QStringLiteral("Érvénytelen szám: ") + text);
+        const auto v = IsBlankInput(text) ? Result<double>(0.0)
+                                          : ParseNumberInput(text, column == kColEgysegar ? QStringLiteral("Egységár")
+                                                                                          : QStringLiteral("Mennyiség"));
+        if (!v) {
+            HookTell(m_windows.hooks(), this, kInputError, v.error());
             showItemRow(row, m_itemWork);
             break;
         }
-        (column == kColEgysegar ? m_itemWork.egysegar : m_itemWork.mennyiseg) = v;
+        (column == kColEgysegar ? m_itemWork.egysegar : m_itemWork.mennyiseg) = v.value();
         break;
     }
     case kColMegjegyzes:

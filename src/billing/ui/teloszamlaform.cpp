@@ -1,5 +1,6 @@
 #include "billing/ui/teloszamlaform.h"
 #include "browse/windownames.h"
+#include "core/ui/sortmarker.h"
 #include "billing/billingperiod.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/billingwindows.h"
@@ -324,9 +325,11 @@ void TEloszamlaForm::refresh()
     }
     const QByteArray header = DBGridMAIN->horizontalHeader()->saveState();
     m_model->setContracts(rows.value());
-    DBGridMAIN->horizontalHeader()->restoreState(header);
     const int sortColumn = ContractListModel::columnOf(m_order);
-    DBGridMAIN->horizontalHeader()->setSortIndicator(sortColumn, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (ContractListModel::sortedHere(sortColumn))
+        m_model->sortRows(sortColumn, m_descending);
+    DBGridMAIN->horizontalHeader()->restoreState(header);
+    ShowSortMarker(DBGridMAIN->horizontalHeader(), sortColumn, !m_descending);
     if (m_model->rowCount() > 0) {
         const int row = m_model->rowOfKey(kod);
         DBGridMAIN->setCurrentIndex(m_model->index(row >= 0 ? row : 0, 0));

@@ -1,4 +1,5 @@
 #include "billing/ui/tszamla_keresesform.h"
+#include "core/ui/sortmarker.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/billingwindows.h"
 #include "billing/ui/pagedlist.h"
@@ -110,7 +111,7 @@ void TSzamla_keresesForm::buildUi()
         ApplyColumns(DBGridMAIN, searchColumns(), false);
         const int col = ModelColumn(m_list->model(), m_order);
         if (col >= 0)
-            DBGridMAIN->horizontalHeader()->setSortIndicator(col, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+            ShowSortMarker(DBGridMAIN->horizontalHeader(), col, !m_descending);
         if (m_list->model()->rowCount() > 0 && !DBGridMAIN->currentIndex().isValid())
             DBGridMAIN->setCurrentIndex(m_list->model()->index(0, 0));
     });

@@ -1,4 +1,5 @@
 #include "billing/ui/tszamla_listaform.h"
+#include "core/ui/sortmarker.h"
 #include "billing/invoicing.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/billingwindows.h"
@@ -316,9 +317,7 @@ void TSzamla_listaForm::listLoaded()
     if (m_list->model()->rowCount() > 0 && !DBGridMAIN->currentIndex().isValid())
         DBGridMAIN->setCurrentIndex(m_list->model()->index(0, qMax(0, ModelColumn(m_list->model(), QStringLiteral("szamla_partnernev")))));
     const int col = orderColumnIndex();
-    DBGridMAIN->horizontalHeader()->setSortIndicatorShown(tab() != RegisterTab::Eloszamlak && col >= 0);
-    if (col >= 0)
-        DBGridMAIN->horizontalHeader()->setSortIndicator(col, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ShowSortMarker(DBGridMAIN->horizontalHeader(), tab() != RegisterTab::Eloszamlak ? col : -1, !m_descending);
     Label_darab->setText(QStringLiteral("Tételek száma: %1").arg(m_list->rowCount()));
     updateActions();
 }

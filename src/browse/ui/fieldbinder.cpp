@@ -1,14 +1,17 @@
 #include "browse/ui/fieldbinder.h"
 #include "browse/browsecontroller.h"
+#include "core/input.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
+#include <QTextCursor>
+#include <limits>
 
 namespace tovrin {
 
@@ -43,14 +46,10 @@ QString FieldBinder::format(const QVariant &value, FieldKind kind)
     if (value.isNull())
         return {};
     switch (kind) {
-    case FieldKind::Date: {
-        const QDate d = value.toDate();
-        return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
-    }
-    case FieldKind::Float: {
-        QString t = QString::number(value.toDouble(), 'g', 15);
-        return t.replace(QLatin1Char('.'), QLatin1Char(','));
-    }
+    case FieldKind::Date:
+        return DateInputText(value.toDate());
+    case FieldKind::Float:
+        return FlexAmountText(value.toDouble());   // grouped as the grids show amounts
     case FieldKind::Kod8:
         return QStringLiteral("%1").arg(value.toLongLong(), 8, 10, QLatin1Char('0'));
     case FieldKind::Integer:
@@ -60,37 +59,58 @@ QString FieldBinder::format(const QVariant &value, FieldKind kind)
     return value.toString();
 }
 
-QVariant FieldBinder::parse(const QString &text, FieldKind kind)
+Result<QVariant> FieldBinder::parse(const QString &text, FieldKind kind, const QString &label)
 {
-    const QString t = text.trimmed();
-    switch (kind) {
-    case FieldKind::Text:
-        return text;
-    case FieldKind::Date: {
-        if (t.isEmpty())
+    if (kind == FieldKind::Text)
+        return QVariant(text);
+    if (IsBlankInput(text)) {
+        switch (kind) {
+        case FieldKind::Date:
             return QVariant(QMetaType(QMetaType::QDate));
-        QString digits = t;
-        digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-        const QDate d = QDate::fromString(digits, QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+        case FieldKind::Float:
+            return QVariant(QMetaType(QMetaType::Double));
+        default:
+            return QVariant(QMetaType(QMetaType::Int));
+        }
+    }
+    switch (kind) {
+    case FieldKind::Date: {
+        const auto d = ParseDateInput(text, label);
+        return d ? Result<QVariant>(QVariant(d.value())) : Result<QVariant>(d.status());
     }
     case FieldKind::Float: {
-        if (t.isEmpty())
-            return QVariant(QMetaType(QMetaType::Double));
-        bool ok = false;
-        QString n = t;
-        n.remove(QLatin1Char(' '));
-        const double d = n.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok ? QVariant(d) : QVariant(QMetaType(QMetaType::Double));
+        const auto n = ParseNumberInput(text, label);
+        return n ? Result<QVariant>(QVariant(n.value())) : Result<QVariant>(n.status());
     }
     case FieldKind::Integer:
     case FieldKind::Kod8: {
-        bool ok = false;
-        const int i = t.toInt(&ok);
-        return ok ? QVariant(i) : QVariant(QMetaType(QMetaType::Int));
+        const auto n = ParseIntegerInput(text, label);
+        if (!n)
+            return Result<QVariant>(n.status());
+        if (n.value() < std::numeric_limits<int>::min() || n.value() > std::numeric_limits<int>::max())
+            return Result<QVariant>::failure(QStringLiteral("Hibás szám: %1 (\"%2\")").arg(label, text.trimmed()));
+        return QVariant(int(n.value()));
     }
+    case FieldKind::Text:
+        break;
     }
-    return text;
+    return QVariant(text);
+}
+
+QString FieldBinder::labelOf(const QWidget *widget, const QString &field)
+{
+    if (!widget)
+        return field;
+    for (const QLabel *l : widget->window()->findChildren<QLabel *>())
+        if (l->buddy() == widget) {
+            QString t = l->text().trimmed();
+            t.remove(QLatin1Char('&'));
+            while (t.endsWith(QLatin1Char(':')))
+                t.chop(1);
+            if (!t.isEmpty())
+                return t;
+        }
+    return widget->toolTip().isEmpty() ? field : widget->toolTip();
 }
 
 FieldBinder::Binding *FieldBinder::find(QWidget *w)
@@ -107,12 +127,40 @@ bool FieldBinder::startEdit(Binding &b)
         return false;
     if (m_controller->editing())
         return true;
-    const Status s = m_controller->beginEdit();
-    if (s)
-        return true;
-    show(b);
-    emit editRefused(s.error());
-    return false;
+    // Starting the edit may store other records first, which reloads the controls: what
+    // was typed must survive that.
+    QPointer<QWidget> widget = b.widget;
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    auto *memo = qobject_cast<QPlainTextEdit *>(widget);
+    const QString typed = edit ? edit->text() : (memo ? memo->toPlainText() : QString());
+    const int cursor = edit ? edit->cursorPosition() : (memo ? memo->textCursor().position() : 0);
+    if (m_beforeEdit && !m_beforeEdit()) {
+        if (Binding *again = find(widget))
+            show(*again);
+        return false;
+    }
+    const Status s = m_controller->editing() ? Status::success() : m_controller->beginEdit();
+    Binding *again = find(widget);
+    if (!again)
+        return false;
+    if (!s) {
+        show(*again);
+        emit editRefused(s.error());
+        return false;
+    }
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    if (edit && edit->text() != typed) {
+        edit->setText(typed);
+        edit->setCursorPosition(cursor);
+    } else if (memo && memo->toPlainText() != typed) {
+        memo->setPlainText(typed);
+        QTextCursor c = memo->textCursor();
+        c.setPosition(qMin(cursor, int(typed.size())));
+        memo->setTextCursor(c);
+    }
+    m_loading = wasLoading;
+    return true;
 }
 
 void FieldBinder::bind(QLineEdit *edit, const QString &field, FieldKind kind, int maxLength)
@@ -200,6 +248,21 @@ void FieldBinder::bind(QComboBox *box, const QString &field, const QList<QPair<Q
     });
 }
 
+void FieldBinder::setItems(QComboBox *box, const QList<QPair<QString, QVariant>> &items)
+{
+    Binding *b = find(box);
+    if (!b)
+        return;
+    b->items = items;
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    box->clear();
+    for (const auto &item : items)
+        box->addItem(item.first, item.second);
+    m_loading = wasLoading;
+    show(*b);
+}
+
 void FieldBinder::bind(QButtonGroup *group, const QString &field, const QList<QPair<QAbstractButton *, QVariant>> &buttons)
 {
     Binding b;
@@ -274,28 +337,43 @@ void FieldBinder::load(const QString &field)
             show(b);
 }
 
-void FieldBinder::commit(Binding &b)
+bool FieldBinder::commit(Binding &b)
 {
     if (!b.dirty || b.display)
-        return;
-    b.dirty = false;
+        return true;
     QVariant value;
-    if (auto *edit = qobject_cast<QLineEdit *>(b.widget))
-        value = parse(edit->text(), b.kind);
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(b.widget))
+    if (auto *edit = qobject_cast<QLineEdit *>(b.widget)) {
+        const auto parsed = parse(edit->text(), b.kind, labelOf(edit, b.field));
+        if (!parsed) {
+            // The text stays for the clerk to mend; nothing of it reaches the record.
+            if (!m_refusing) {
+                m_refusing = true;
+                emit inputRefused(parsed.error(), edit);
+                m_refusing = false;
+            }
+            return false;
+        }
+        value = parsed.value();
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(b.widget)) {
         value = memo->toPlainText();
-    else
-        return;
+    } else {
+        b.dirty = false;
+        return true;
+    }
+    b.dirty = false;
     if (!m_controller->editing())
-        return;
+        return true;
     m_controller->setValue(b.field, value);
     show(b);
+    return true;
 }
 
-void FieldBinder::commit()
+bool FieldBinder::commit()
 {
-    for (Binding &b : m_bindings)
-        commit(b);
+    for (int i = 0; i < m_bindings.size(); ++i)
+        if (!commit(m_bindings[i]))
+            return false;
+    return true;
 }
 
 QWidget *FieldBinder::widgetFor(const QString &field) const

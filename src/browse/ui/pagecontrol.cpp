@@ -7,25 +7,26 @@ PageControl::PageControl(QWidget *parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("PageControl1"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    connect(this, &QTabWidget::currentChanged, this, [this] { updateGeometry(); });
 }
 
+// As tall as the tallest page, whichever is shown: switching pages never moves the grid
+// above or the buttons below.
 QSize PageControl::sizeHint() const
 {
     const QSize full = QTabWidget::sizeHint();
-    const QWidget *page = currentWidget();
-    if (!page)
-        return full;
-    return {full.width(), tabBar()->sizeHint().height() + page->sizeHint().height() + 6};
+    int page = 0;
+    for (int i = 0; i < count(); ++i)
+        page = qMax(page, widget(i)->sizeHint().height());
+    return count() == 0 ? full : QSize(full.width(), tabBar()->sizeHint().height() + page + 6);
 }
 
 QSize PageControl::minimumSizeHint() const
 {
     const QSize full = QTabWidget::minimumSizeHint();
-    const QWidget *page = currentWidget();
-    if (!page)
-        return full;
-    return {full.width(), tabBar()->sizeHint().height() + page->minimumSizeHint().height() + 6};
+    int page = 0;
+    for (int i = 0; i < count(); ++i)
+        page = qMax(page, widget(i)->minimumSizeHint().height());
+    return count() == 0 ? full : QSize(full.width(), tabBar()->sizeHint().height() + page + 6);
 }
 
 } // namespace tovrin

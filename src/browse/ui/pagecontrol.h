@@ -1,6 +1,6 @@
 #pragma once
-// An editor's tab pages, as tall as the page shown (not as the tallest page), so that the
-// grid above keeps the room.
+// An editor's tab pages, as tall as the tallest page whichever is shown, so that switching
+// pages does not shift the window's layout.
 #include <QTabWidget>
 
 namespace tovrin {

@@ -1,4 +1,7 @@
 #include "browse/ui/tbrowserform.h"
+#include "core/ui/focuspage.h"
+#include "core/ui/fitworkarea.h"
+#include "core/ui/sortmarker.h"
 #include "core/ui/incrementalsearch.h"
 #include "core/ui/listgrid.h"
 #include "core/ui/messages.h"
@@ -47,6 +50,10 @@ TBrowserForm::TBrowserForm(BrowseController *controller, WindowHooks &hooks, QWi
     connect(m_binder, &FieldBinder::editRefused, this, [this](const QString &reason) {
         if (!reason.isEmpty())
             tell(kCaptionInputError, reason);
+    });
+    connect(m_binder, &FieldBinder::inputRefused, this, [this](const QString &message, QWidget *box) {
+        tell(kCaptionInputError, message);
+        FocusOnItsPage(box);
     });
     connect(m_controller, &BrowseController::listLoaded, this, [this] {
         updatePaging();
@@ -316,6 +323,11 @@ void TBrowserForm::buildUi()
     rogzitesButton->setIcon(Rogzites->icon());
     rogzitesButton->setFont(kodFont);
     rogzitesButton->setAutoDefault(false);
+    {   // hidden on some editor pages: the row keeps its height
+        QSizePolicy keep = rogzitesButton->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        rogzitesButton->setSizePolicy(keep);
+    }
     connect(rogzitesButton, &QPushButton::clicked, Rogzites, &QAction::trigger);
     buttons->addWidget(rogzitesButton);
     editorRoot->addLayout(buttons);
@@ -516,6 +528,7 @@ void TBrowserForm::beginShowing()
         firstFilterBox()->setFocus();
     else
         DBGridMAIN->setFocus();
+    FitIntoWorkArea(this);
 }
 
 int TBrowserForm::execBrowser()
@@ -591,14 +604,8 @@ void TBrowserForm::gridRowActivated(int row)
 
 void TBrowserForm::updateSortMarker()
 {
-    const int col = m_controller->model()->columnOf(m_controller->SortField);
-    QHeaderView *h = DBGridMAIN->horizontalHeader();
-    h->blockSignals(true);
-    if (col < 0)
-        h->setSortIndicator(-1, Qt::AscendingOrder);
-    else // the style draws Qt's descending marker pointing up: up for ascending, as users expect here
-        h->setSortIndicator(col, m_controller->SortDir == kSortAscending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    h->blockSignals(false);
+    ShowSortMarker(DBGridMAIN->horizontalHeader(), m_controller->model()->columnOf(m_controller->SortField),
+                   m_controller->SortDir == kSortAscending);
 }
 
 QColor TBrowserForm::filterBarColor() const
@@ -661,12 +668,11 @@ QString TBrowserForm::pick(const QString &formName, int presetKod)
 
 void TBrowserForm::focusField(const QString &field)
 {
-    if (QWidget *w = m_binder->widgetFor(field.isEmpty() ? m_controller->def().firstField : field)) {
+    const QString f = field.isEmpty() ? m_controller->def().firstField : field;
+    if (QWidget *w = m_binder->widgetFor(m_focusBoxOf.value(f, f))) {
         if (!editorPanelOpen())
             setEditorPanelOpen(true);
-        for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
-            p->setVisible(true);
-        w->setFocus();
+        FocusOnItsPage(w);
     }
 }
 
@@ -784,7 +790,8 @@ void TBrowserForm::doCancel()
 
 bool TBrowserForm::doPost()
 {
-    m_binder->commit();
+    if (!m_binder->commit())
+        return false;
     if (!m_controller->editing())
         return true;
     const PostOutcome out = m_controller->post();
@@ -898,11 +905,13 @@ bool TBrowserForm::handleKey(QObject *watched, QKeyEvent *event)
         doRefresh();
         return true;
     case Qt::Key_Escape:
+        // Esc is "Visszavonás": with nothing pending it does nothing (a maintenance window
+        // is closed with "Kilépés"); a lookup still closes without a choice.
         if (m_controller->editing()) {
             doCancel();
             return true;
         }
-        return false;
+        return !m_controller->SelectMode;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (inGrid) {
@@ -925,8 +934,8 @@ bool TBrowserForm::handleKey(QObject *watched, QKeyEvent *event)
             return false;
         if (qobject_cast<QAbstractButton *>(watched))
             return false;
-        m_binder->commit();
-        focusNextChild();
+        if (m_binder->commit())
+            focusNextChild();
         return true;
     case Qt::Key_Insert:
         if (inGrid) {

@@ -162,6 +162,9 @@ protected:
     bool m_editorClosedInLookup = false;
     // In lookup mode the window takes the picker geometry of the main window.
     bool m_pickerWindow = false;
+    // The box that takes the focus for a field that has no box of its own on the editor's
+    // page (a key shown through its lookup box).
+    QMap<QString, QString> m_focusBoxOf;
 
     void markRefreshPending();
     void reportStatus(const Status &status);

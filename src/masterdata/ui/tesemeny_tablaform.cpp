@@ -1,8 +1,10 @@
 #include "masterdata/ui/tesemeny_tablaform.h"
 #include "core/ui/messages.h"
 #include "core/workdir.h"
+#include "db/tdmdata.h"
 #include "masterdata/esemenybrowse.h"
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -16,7 +18,17 @@ Tesemeny_tablaForm::Tesemeny_tablaForm(TDMData &data, WindowHooks &hooks, QWidge
     QGridLayout *g = editorGrid();
     addTextField(g, 0, 0, QStringLiteral("Dátum:"), QStringLiteral("mdat"), 0, FieldKind::Date);
     addTextField(g, 0, 1, QStringLiteral("Sorszám:"), QStringLiteral("msorsz"), 0, FieldKind::Integer)->setMaximumWidth(70);
-    addTextField(g, 1, 0, QStringLiteral("Esemény:"), QStringLiteral("mesem"), 200, FieldKind::Text, 2);
+    DBComboBox_mesem = new QComboBox(g->parentWidget() ? g->parentWidget() : Panel_Also);
+    DBComboBox_mesem->setObjectName(QStringLiteral("DBComboBox_mesem"));
+    DBComboBox_mesem->setEditable(true);
+    DBComboBox_mesem->setInsertPolicy(QComboBox::NoInsert);
+    placeField(g, 1, 0, QStringLiteral("Esemény:"), DBComboBox_mesem, 2);
+    binder().bind(DBComboBox_mesem->lineEdit(), QStringLiteral("mesem"), FieldKind::Text, 200);
+    // A choice from the list is stored like a typed text.
+    connect(DBComboBox_mesem, &QComboBox::textActivated, this, [this](const QString &text) {
+        if (controller()->setValue(QStringLiteral("mesem"), text))
+            binder().load(QStringLiteral("mesem"));
+    });
     addMemoField(g, 2, 0, QStringLiteral("Leírás:"), QStringLiteral("mjegy"), 2)->setMaximumHeight(70);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -30,6 +42,17 @@ int Tesemeny_tablaForm::showFor(int szerzodesKod)
 {
     events()->szerzodesKod = szerzodesKod;
     return execBrowser();
+}
+
+void Tesemeny_tablaForm::syncFilterControls()
+{
+    // The events written so far, offered for the next one.
+    const QString current = DBComboBox_mesem->currentText();
+    DBComboBox_mesem->clear();
+    DBComboBox_mesem->addItems(controller()->data().GetSQLResultList(QStringLiteral(
+        "select distinct mesem from esemeny where mesem <> '' order by mesem")).valueOr({}));
+    DBComboBox_mesem->setCurrentIndex(-1);
+    DBComboBox_mesem->setEditText(current);
 }
 
 void Tesemeny_tablaForm::currentRowChanged()

@@ -3,6 +3,8 @@
 // suite ("Dokumentum <F9>").
 #include "browse/ui/tbrowserform.h"
 
+class QComboBox;
+
 namespace tovrin {
 
 class EsemenyBrowse;
@@ -17,12 +19,15 @@ public:
     int showFor(int szerzodesKod);
 
     QAction *Dokumentum = nullptr;
+    // "Esemény:": typed, or chosen from the events written before.
+    QComboBox *DBComboBox_mesem = nullptr;
     // Writes the document to the work folder, opens it in the office suite and stores it
     // back when it was changed.
     void editDocument();
 
 protected:
     void currentRowChanged() override;
+    void syncFilterControls() override;
 };
 
 } // namespace tovrin

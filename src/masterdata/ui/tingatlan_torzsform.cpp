@@ -23,6 +23,8 @@ Tingatlan_torzsForm::Tingatlan_torzsForm(TDMData &data, WindowHooks &hooks, QWid
 {
     resize(1120, 760);
     IngatlanBrowse *p = properties();
+    // The street is chosen through the "Utca:" box.
+    m_focusBoxOf.insert(QStringLiteral("utcakod"), QStringLiteral("utca"));
 
     // Comfort-grade filter: chosen with the comfort browser, emptied with Delete.
     auto *komfort = new QWidget(Panel_Szures);

@@ -132,8 +132,13 @@ void Tpartner_torzsForm::syncFilterControls()
     PartnerBrowse *p = partners();
     ComboBox_Kibocsato->clear();
     ComboBox_Kibocsato->addItem(QString(), 0);
-    for (const auto &c : p->companies().valueOr({}))
+    // Read at every showing: a company may have been added since.
+    QList<QPair<QString, QVariant>> companies;
+    for (const auto &c : p->companies().valueOr({})) {
         ComboBox_Kibocsato->addItem(c.text, c.kod);
+        companies << qMakePair(c.text, QVariant(c.kod));
+    }
+    binder().setItems(DBComboBox_tulaj, companies);
     ComboBox_Kibocsato->setCurrentIndex(qMax(0, ComboBox_Kibocsato->findData(p->tulajKod)));
     CheckBox_Aktiv->setChecked(p->aktivOnly);
     if (p->aktivDatum.isValid())

@@ -1,5 +1,6 @@
 #include "masterdata/ui/tszerzodes_torzsform.h"
 #include "browse/windownames.h"
+#include "core/ui/focuspage.h"
 #include "core/ui/messages.h"
 #include "db/tdmdata.h"
 #include "core/gyakorisag.h"
@@ -30,6 +31,15 @@ Tszerzodes_torzsForm::Tszerzodes_torzsForm(TDMData &data, WindowHooks &hooks, QW
 {
     resize(1040, 860);
     m_pickerWindow = true;
+    // Partner and property are chosen through the "Partner:" box of the first page.
+    m_focusBoxOf.insert(QStringLiteral("partnerkod"), QStringLiteral("partner_adatsor"));
+    m_focusBoxOf.insert(QStringLiteral("ingatlankod"), QStringLiteral("partner_adatsor"));
+    // The first load of a showing brings the current contract's items even when the cursor
+    // stays on its row (showing the window again reads them afresh).
+    connect(controller(), &BrowseController::listLoaded, this, [this] {
+        if (m_items->szerzodesKod == -1)
+            currentRowChanged();
+    });
     m_items = new SzerzodesTetelBrowse(data, this);
     buildFilters();
 
@@ -396,6 +406,13 @@ void Tszerzodes_torzsForm::buildItemsPage(QWidget *page)
         if (m_items->editing() && controller()->editing() && !doPost())
             m_items->cancel();
     });
+    // Typing into an item stores a pending change of the header before the item's edit
+    // starts, so that the store cannot reload the item under the clerk's keystrokes.
+    m_itemBinder->setBeforeEdit([this] { return !controller()->editing() || doPost(); });
+    connect(m_itemBinder, &FieldBinder::inputRefused, this, [this](const QString &message, QWidget *box) {
+        tell(kCaptionInputError, message);
+        FocusOnItsPage(box);
+    });
     connect(m_itemBinder, &FieldBinder::editRefused, this, [this](const QString &reason) {
         if (!reason.isEmpty())
             tell(kCaptionInputError, reason);
@@ -441,6 +458,11 @@ void Tszerzodes_torzsForm::syncFilterControls()
     DBCheckBox_masodbiz->setText(second);
     CheckBox_NemTargyevi->setChecked(true);
     m_items->hideOtherYears = true;
+    // Showing the window again reads the items afresh (another workstation may have
+    // changed them meanwhile).
+    if (m_items->editing())
+        m_items->cancel();
+    m_items->szerzodesKod = -1;
 }
 
 int Tszerzodes_torzsForm::contractKodForItems() const
@@ -571,8 +593,7 @@ void Tszerzodes_torzsForm::newItem()
     const Status s = m_items->beginInsert();
     if (!s)
         return;
-    if (QWidget *w = m_itemBinder->widgetFor(QStringLiteral("kezdete")))
-        w->setFocus();
+    FocusOnItsPage(m_itemBinder->widgetFor(QStringLiteral("kezdete")));
 }
 
 void Tszerzodes_torzsForm::deleteItem()
@@ -590,7 +611,8 @@ void Tszerzodes_torzsForm::deleteItem()
 
 bool Tszerzodes_torzsForm::postItem()
 {
-    m_itemBinder->commit();
+    if (!m_itemBinder->commit())
+        return false;
     if (!m_items->editing())
         return true;
     if (controller()->editing() && !doPost())
