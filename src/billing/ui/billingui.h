@@ -28,6 +28,8 @@ bool HookAsk(const BillingHooks &hooks, QWidget *parent, const QString &caption,
 void HookTell(const BillingHooks &hooks, QWidget *parent, const QString &caption, const QString &text);
 // The error of a failed database step, with the application's caption.
 void HookError(const BillingHooks &hooks, QWidget *parent, const QString &text);
+// "A törlés nem hajtható végre." followed by why, on its own line.
+QString DeleteFailureText(const QString &why);
 // A function whose window is not part of this build yet.
 void HookNotAvailable(const BillingHooks &hooks, QWidget *parent, const QString &what);
 
