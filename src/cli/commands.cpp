@@ -11,6 +11,8 @@ QList<CliCommand> allCommands()
          QStringLiteral("load the demo dataset (--contracts N, --seed S)"), runDbDemo},
         {QStringLiteral("user add"), QStringLiteral("felhasználó felvétele vagy jelszavának beállítása"),
          QStringLiteral("add a user or set a user's password"), runUserAdd},
+        {QStringLiteral("user set"), QStringLiteral("felhasználó munkatárs-jogainak beállítása (--rights i,e,d)"),
+         QStringLiteral("set a user's rights over users (--rights i,e,d)"), runUserSet},
         {QStringLiteral("config show"), QStringLiteral("a konfiguráció kiírása (jelszó nélkül)"),
          QStringLiteral("print the configuration (without the password)"), runConfigShow},
         {QStringLiteral("demo"), QStringLiteral("a program bemutatása képernyő nélkül"),
@@ -19,6 +21,8 @@ QList<CliCommand> allCommands()
          QStringLiteral("generate pre-invoices (--frequency CODE --period LABEL)"), runGenerate},
         {QStringLiteral("invoice"), QStringLiteral("előszámlák számlázása (--from DÁTUM --to DÁTUM)"),
          QStringLiteral("number the pre-invoices of a date range (--from DATE --to DATE)"), runInvoice},
+        {QStringLiteral("explain"), QStringLiteral("egy előszámla összegeinek levezetése (--document KÓD)"),
+         QStringLiteral("explain how a pre-invoice's figures were computed (--document KOD)"), runExplain},
     };
 }
 
