@@ -228,16 +228,16 @@ TEST_F(SchemaTest, DocumentReferencesAreCheckedPerStatement)
     exec("INSERT INTO ingatlan (kod, utcakod) VALUES (1, 1)");
     exec("INSERT INTO szolgtetel (kod, nev, afakulcs) VALUES (1, 'Lakbér', 5)");
     exec("INSERT INTO szerzodes (kod, partnerkod, ingatlankod) VALUES (1, 1, 1)");
-    exec("INSERT INTO szamla (kod, szamla_partnerkod, szamla_szerzodeskod, szamla_ingatlankod) VALUES (1, 1, 1, 1)");
-    exec("INSERT INTO tetel (tetel_szamla_kod, tetel_szolgtetel) VALUES (1, 1)");
-    exec("INSERT INTO idoszak (szerzodeskod, ev, ho, szamla_kod, teljes) VALUES (1, 2024, 4, 1, '1')");
+    exec("INSERT INTO szamla (kod, szamla_partnerkod, szamla_szerzodeskod, szamla_ingatlankod) VALUES (100, 1, 1, 1)");
+    exec("INSERT INTO tetel (tetel_szamla_kod, tetel_szolgtetel) VALUES (100, 1)");
+    exec("INSERT INTO idoszak (szerzodeskod, ev, ho, szamla_kod, teljes) VALUES (1, 2024, 4, 100, '1')");
     const char *refusedStatements[] = {
         "INSERT INTO szamla (szamla_partnerkod) VALUES (2)",
         "INSERT INTO szamla (szamla_szerzodeskod) VALUES (0)",
         "INSERT INTO szamla (szamla_partnerkod, szamla_ingatlankod) VALUES (1, 1), (1, 9)",
-        "UPDATE szamla SET szamla_szerzodeskod = 7 WHERE kod = 1",
+        "UPDATE szamla SET szamla_szerzodeskod = 7 WHERE kod = 100",
         "INSERT INTO tetel (tetel_szamla_kod) VALUES (5)",
-        "INSERT INTO tetel (tetel_szamla_kod, tetel_szolgtetel) VALUES (1, 3)",
+        "INSERT INTO tetel (tetel_szamla_kod, tetel_szolgtetel) VALUES (100, 3)",
         "INSERT INTO idoszak (szerzodeskod, ev, ho, teljes) VALUES (4, 2024, 5, '1')",
         "INSERT INTO idoszak (szerzodeskod, ev, ho, szamla_kod, teljes) VALUES (1, 2024, 5, 8, '1')",
         "DELETE FROM partner WHERE kod = 1",
@@ -248,6 +248,6 @@ TEST_F(SchemaTest, DocumentReferencesAreCheckedPerStatement)
         EXPECT_TRUE(failing(QString::fromLatin1(sql)).contains(QStringLiteral("violates foreign key constraint"))) << sql;
     EXPECT_TRUE(failing("DELETE FROM szerzodes WHERE kod = 1").contains(QStringLiteral("violates foreign key constraint")));
     // Removing the document takes its items and months.
-    exec("DELETE FROM szamla WHERE kod = 1");
+    exec("DELETE FROM szamla WHERE kod = 100");
     EXPECT_EQ(val("SELECT (SELECT count(*) FROM tetel) || '/' || (SELECT count(*) FROM idoszak)"), "0/0");
 }
