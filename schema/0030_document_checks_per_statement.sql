@@ -4,7 +4,7 @@
 --   * every reference is checked once per statement over the statement's new rows (one join),
 --     and a referenced master row still cannot be deleted (checked once per delete statement);
 --   * removing a document still removes its items and months (once per delete statement);
---   * the cutting function runs only for a row that has a text too long for its column.
+--   * texts too long for their column are cut once per statement, for the rows that have one.
 -- The documents' references never hold 0 for "none", so 0 is refused like any missing key.
 
 -- The child-side check of 0003 learns a third argument, 'strict': 0 is then a missing key too.
@@ -81,27 +81,54 @@ END $$;
 CREATE TRIGGER szamla_cascade_del AFTER DELETE ON szamla REFERENCING OLD TABLE AS _ref_old
     FOR EACH STATEMENT EXECUTE FUNCTION _szamla_cascade();
 
--- The cutting triggers fire only for a row with a text longer than its column.
+-- Cutting texts to their columns. A BEFORE ROW trigger on insert would make every COPY insert
+-- row by row (the server batches a COPY only into a table without one), so a new row is cut
+-- once per statement instead: the rows with a too long text are updated in place, and the
+-- update's own row trigger cuts them. Updates keep their row trigger, for too long rows only.
+CREATE FUNCTION _szamla_too_long(r szamla) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT coalesce(length(r.szamla_bizonylatszam) > 20 OR length(r.szamla_fizmodnev) > 60
+        OR length(r.szamla_partnernev) > 60 OR length(r.szamla_partneriszam) > 4
+        OR length(r.szamla_partnertelepules) > 60 OR length(r.szamla_partnerutca) > 60
+        OR length(r.szamla_partneradoszam) > 13 OR length(r.szamla_sztornobizonylat) > 20
+        OR length(r.szamla_partnerbanksz) > 50 OR length(r.szamla_imported) > 1
+        OR length(r.szamla_ingatlan_hazszam) > 10 OR length(r.szamla_ingatlan_telepules) > 40
+        OR length(r.masodbiz) > 1 OR length(r.szamla_cimzett_neve) > 60
+        OR length(r.szamla_cimzett_iszam) > 15 OR length(r.szamla_cimzett_telepules) > 40
+        OR length(r.szamla_cimzett_utca) > 60 OR length(r.szamla_partnernev_csekk) > 60
+        OR length(r.c_userid) > 30 OR length(r.c_time) > 15
+        OR length(r.m_userid) > 30 OR length(r.m_time) > 15, false)
+$$;
+
+CREATE FUNCTION _tetel_too_long(r tetel) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT coalesce(length(r.tetel_bizonylatszam) > 20 OR length(r.tetel_nev) > 100
+        OR length(r.tetel_tetelazon) > 15 OR length(r.tetel_meenev) > 3
+        OR length(r.tetel_datum1) > 13 OR length(r.tetel_datum2) > 13
+        OR length(r.c_userid) > 30 OR length(r.c_time) > 15
+        OR length(r.m_userid) > 30 OR length(r.m_time) > 15, false)
+$$;
+
+-- After an insert statement: the new rows with a too long text go through the update trigger.
+CREATE FUNCTION _cut_new_rows() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_TABLE_NAME = 'szamla' THEN
+        UPDATE szamla s SET kod = s.kod FROM _cut_new n WHERE s.kod = n.kod AND _szamla_too_long(n);
+    ELSE
+        UPDATE tetel t SET kod = t.kod FROM _cut_new n WHERE t.kod = n.kod AND _tetel_too_long(n);
+    END IF;
+    RETURN NULL;
+END $$;
+
 DROP TRIGGER szamla_cut ON szamla;
-CREATE TRIGGER szamla_cut BEFORE INSERT OR UPDATE ON szamla FOR EACH ROW
-    WHEN (length(NEW.szamla_bizonylatszam) > 20 OR length(NEW.szamla_fizmodnev) > 60
-          OR length(NEW.szamla_partnernev) > 60 OR length(NEW.szamla_partneriszam) > 4
-          OR length(NEW.szamla_partnertelepules) > 60 OR length(NEW.szamla_partnerutca) > 60
-          OR length(NEW.szamla_partneradoszam) > 13 OR length(NEW.szamla_sztornobizonylat) > 20
-          OR length(NEW.szamla_partnerbanksz) > 50 OR length(NEW.szamla_imported) > 1
-          OR length(NEW.szamla_ingatlan_hazszam) > 10 OR length(NEW.szamla_ingatlan_telepules) > 40
-          OR length(NEW.masodbiz) > 1 OR length(NEW.szamla_cimzett_neve) > 60
-          OR length(NEW.szamla_cimzett_iszam) > 15 OR length(NEW.szamla_cimzett_telepules) > 40
-          OR length(NEW.szamla_cimzett_utca) > 60 OR length(NEW.szamla_partnernev_csekk) > 60
-          OR length(NEW.c_userid) > 30 OR length(NEW.c_time) > 15
-          OR length(NEW.m_userid) > 30 OR length(NEW.m_time) > 15)
-    EXECUTE FUNCTION _szamla_cut();
+CREATE TRIGGER szamla_cut BEFORE UPDATE ON szamla FOR EACH ROW
+    WHEN (_szamla_too_long(NEW)) EXECUTE FUNCTION _szamla_cut();
+CREATE TRIGGER szamla_cut_ins AFTER INSERT ON szamla REFERENCING NEW TABLE AS _cut_new
+    FOR EACH STATEMENT EXECUTE FUNCTION _cut_new_rows();
 
 DROP TRIGGER tetel_cut ON tetel;
-CREATE TRIGGER tetel_cut BEFORE INSERT OR UPDATE ON tetel FOR EACH ROW
-    WHEN (length(NEW.tetel_bizonylatszam) > 20 OR length(NEW.tetel_nev) > 100
-          OR length(NEW.tetel_tetelazon) > 15 OR length(NEW.tetel_meenev) > 3
-          OR length(NEW.tetel_datum1) > 13 OR length(NEW.tetel_datum2) > 13
-          OR length(NEW.c_userid) > 30 OR length(NEW.c_time) > 15
-          OR length(NEW.m_userid) > 30 OR length(NEW.m_time) > 15)
-    EXECUTE FUNCTION _tetel_cut();
+CREATE TRIGGER tetel_cut BEFORE UPDATE ON tetel FOR EACH ROW
+    WHEN (_tetel_too_long(NEW)) EXECUTE FUNCTION _tetel_cut();
+CREATE TRIGGER tetel_cut_ins AFTER INSERT ON tetel REFERENCING NEW TABLE AS _cut_new
+    FOR EACH STATEMENT EXECUTE FUNCTION _cut_new_rows();
