@@ -4,6 +4,7 @@ source "$(dirname "$0")/scripts/common.sh"
 cd "$TOVRIN_ROOT"
 
 install_packages "${TOVRIN_PACKAGES[@]}"
+ensure_locale hu_HU.UTF-8
 BUILD_DIR="${TOVRIN_TEST_BUILD_DIR:-$TOVRIN_ROOT/build/test}"
 mkdir -p "$(dirname "$BUILD_DIR")"
 build_tree "$BUILD_DIR" RelWithDebInfo

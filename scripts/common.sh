@@ -16,7 +16,7 @@ TOVRIN_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libvulkan-dev libsodium-dev libxlsxwriter-dev libpq-dev libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev googletest
-  postgresql postgresql-contrib
+  postgresql postgresql-contrib locales
   fonts-liberation2 adwaita-icon-theme poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui
 )
 TOVRIN_RUN_PACKAGES=(cups cups-client cups-bsd printer-driver-cups-pdf xvfb xauth)
@@ -31,6 +31,19 @@ install_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null || die "apt-get update failed"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
     || die "apt-get install failed for: ${missing[*]}"
+}
+
+# ensure_locale NAME — generates a locale such as hu_HU.UTF-8 once (the clerks' desktops run
+# it, and the billing tests run a second time under it).
+ensure_locale() {
+  local name="$1" norm
+  norm=$(printf '%s' "$name" | sed 's/UTF-8/utf8/')
+  if locale -a 2>/dev/null | grep -qx -e "$name" -e "$norm"; then return; fi
+  step "generating locale $name"
+  if ! grep -qx "$name UTF-8" /etc/locale.gen 2>/dev/null; then
+    printf '%s UTF-8\n' "$name" | as_root tee -a /etc/locale.gen >/dev/null
+  fi
+  as_root locale-gen >/dev/null || die "locale-gen failed for $name"
 }
 
 # build DIR TYPE [cmake args...]

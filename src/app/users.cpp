@@ -27,6 +27,7 @@ Result<TUserInfo> GetUserInfo(QSqlDatabase db, const QString &userId)
     u.munkat_userid = q.value(3).toString();
     u.munkat_passwd = q.value(4).toString();
     u.munkat_nev = q.value(5).toString();
+    u.passwdNull = q.isNull(4);
     return u;
 }
 
@@ -58,8 +59,12 @@ LoginCheck CheckLogin(QSqlDatabase db, const QString &name, const QString &passw
         return r;
     }
     const TUserInfo &user = u.value();
+    // A row of an older database whose clear-text password is empty logs in with an empty
+    // password, like any clear-text row with its own, and is then stored hashed. A row that
+    // never had a password (NULL) does not log in.
+    const bool emptyClearText = !user.passwdNull && user.munkat_passwd.isEmpty() && password.isEmpty();
     if (name.isEmpty() || !user.found || user.munkat_userid != name
-        || !VerifyPassword(user.munkat_passwd, password)) {
+        || !(emptyClearText || VerifyPassword(user.munkat_passwd, password))) {
         r.message = kLoginRefused;
         return r;
     }

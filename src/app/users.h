@@ -16,6 +16,7 @@ struct TUserInfo {
     QString munkat_nev;
     int kod = 0;
     bool found = false;
+    bool passwdNull = false;  // no password was ever stored (as opposed to an empty one)
 };
 
 // The user row of a login name; with no such row the texts are empty and the numbers 0.

@@ -262,7 +262,8 @@ Result<QHash<int, ContractData>> loadContracts(QSqlDatabase db, const QList<int>
     return out;
 }
 
-Result<QHash<int, TBizInfo>> bizInfoOf(QSqlDatabase db, const QList<int> &contracts, const BillingPeriod &period)
+Result<QHash<int, TBizInfo>> bizInfoOf(QSqlDatabase db, const QList<int> &contracts, const BillingPeriod &period,
+                                       QHash<int, QList<int>> *preInvoices)
 {
     QHash<int, TBizInfo> out;
     if (contracts.isEmpty() || !period.start.isValid() || !period.end.isValid())
@@ -289,6 +290,11 @@ Result<QHash<int, TBizInfo>> bizInfoOf(QSqlDatabase db, const QList<int> &contra
             const int kod = q.value(1).toInt();
             const QString szam = q.value(2).toString();
             TBizInfo &b = out[contract];
+            if (preInvoices && szam.isEmpty()) {
+                QList<int> &mine = (*preInvoices)[contract];
+                if (!mine.contains(kod))
+                    mine << kod;
+            }
             // Months come in order: the last one decides, but a numbered one is never
             // overridden by a later pre-invoice.
             if (!szam.isEmpty())

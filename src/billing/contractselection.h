@@ -77,7 +77,10 @@ Result<QHash<int, ContractData>> loadContracts(QSqlDatabase db, const QList<int>
 // Billing state of many contracts in a period with few statements: the document recorded in
 // idoszak for the last month of the period that has one (1 without a number, 2 with one);
 // a numbered document in any month of the period makes the state 2 with its number.
-Result<QHash<int, TBizInfo>> bizInfoOf(QSqlDatabase db, const QList<int> &contracts, const BillingPeriod &period);
+// preInvoices, when given, receives every unnumbered document holding a month of the period,
+// by contract (a period longer than the month billed before may hold several).
+Result<QHash<int, TBizInfo>> bizInfoOf(QSqlDatabase db, const QList<int> &contracts, const BillingPeriod &period,
+                                       QHash<int, QList<int>> *preInvoices = nullptr);
 
 // "{1,2,3}": a key list as one bound value for "= any(?::int[])".
 QString intArrayLiteral(const QList<int> &keys);

@@ -134,8 +134,9 @@ Result<SliceResult> numberSlice(QSqlDatabase db, const QList<int> &keys, const I
                       "update szamla s set szamla_bizonylatszam = v.szam, szamla_datum = ?,"
                       " szamla_teljdatum = coalesce(?::date, s.szamla_idoszak2),"
                       " szamla_fizhatdatum = coalesce(?::date, ?::date + coalesce(s.szamla_fizetesihatarnap, 0)),"
-                      " szamla_megjegyzes = case when ? = '' then s.szamla_megjegyzes"
-                      "                          else coalesce(s.szamla_megjegyzes, '') || ? end"
+                      // An empty or missing sheet remark leaves the document's remark as it is.
+                      " szamla_megjegyzes = case when coalesce(?::text, '') = '' then s.szamla_megjegyzes"
+                      "                          else coalesce(s.szamla_megjegyzes, '') || ?::text end"
                       "  from (select unnest(?::int[]) as kod, unnest(?::text[]) as szam) v"
                       " where s.kod = v.kod"),
                   {params.kelte, dateOrNull(params.teljesites), dateOrNull(params.fizHatarido), params.kelte,

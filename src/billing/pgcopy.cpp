@@ -3,8 +3,8 @@
 #include <QVariant>
 #include <libpq-fe.h>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace tovrin {
 
@@ -31,6 +31,12 @@ QString resultState(const PGresult *r)
 {
     const char *s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     return s ? QString::fromLatin1(s) : QString();
+}
+
+QString resultConstraint(const PGresult *r)
+{
+    const char *s = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    return s ? QString::fromUtf8(s) : QString();
 }
 
 } // namespace
@@ -89,10 +95,11 @@ CopyRows &CopyRows::real(double value)
         m_data += "\\N";
         return *this;
     }
-    // 17 significant digits give back the very same double on the server.
+    // The shortest text that gives back the very same double on the server, with a decimal
+    // point whatever the workstation's locale (printf would follow LC_NUMERIC: "0,5").
     char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "%.17g", value == 0.0 ? 0.0 : value);
-    m_data.append(buf, n);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value == 0.0 ? 0.0 : value);
+    m_data.append(buf, res.ptr - buf);
     return *this;
 }
 
@@ -101,9 +108,7 @@ CopyRows &CopyRows::date(const QDate &value)
     if (!value.isValid())
         return null();
     separator();
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", value.year(), value.month(), value.day());
-    m_data.append(buf, n);
+    m_data += value.toString(Qt::ISODate).toLatin1();
     return *this;
 }
 
@@ -167,12 +172,12 @@ bool copyInData(QSqlDatabase db, const char *table, const char *columns, const Q
     while ((r = PQgetResult(conn)) != nullptr) {
         if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
             ok = false;
-            first = {resultError(r, conn), resultState(r)};
+            first = {resultError(r, conn), resultState(r), resultConstraint(r)};
         }
         PQclear(r);
     }
     if (!ok && failure)
-        *failure = sendError.isEmpty() ? first : DbFailure{sendError, QString()};
+        *failure = sendError.isEmpty() ? first : DbFailure{sendError, QString(), QString()};
     return ok;
 }
 

@@ -12,8 +12,12 @@ namespace tovrin {
 // A database failure with its SQLSTATE ("23505" for a unique clash), so that callers can
 // tell a clash from other errors.
 struct DbFailure {
+    DbFailure() = default;
+    DbFailure(QString m, QString state, QString name = {})
+        : message(std::move(m)), sqlState(std::move(state)), constraint(std::move(name)) {}
     QString message;
     QString sqlState;
+    QString constraint;   // the constraint a refused row broke, when the server names one
     bool uniqueClash() const { return sqlState == QLatin1String("23505"); }
     // A clash with another transaction that a retry may not meet again.
     bool concurrencyConflict() const

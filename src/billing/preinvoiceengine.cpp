@@ -43,13 +43,16 @@ DbFailure failureOf(const QSqlDatabase &db)
 struct Plan {
     const ContractData *contract = nullptr;
     const QList<ContractItem> *items = nullptr;
-    int deleteKod = 0;        // pre-invoice of the period to delete first
+    QList<int> deleteKods;    // unnumbered pre-invoices holding a month of the period, deleted first
     bool create = false;
     ComputedDocument doc;
     std::optional<SkipReason> skip;   // why no pre-invoice is made
 };
 
-enum class Outcome { Pending, Written, NumberedMeanwhile, Clash };
+enum class Outcome { Pending, Written, NumberedMeanwhile, Clash, Conflict };
+
+// The unique key of the billed months: a clash on it means another document holds the month.
+constexpr const char *kMonthKey = "idoszak_szerzodes_ev_ho_key";
 
 const char *kSzamlaColumns =
     "kod, szamla_datum, szamla_fizmodkod, szamla_fizmodnev, szamla_megjegyzes, szamla_afa, szamla_osszeg,"
@@ -155,8 +158,7 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
 
     QList<int> toDelete;
     for (const Plan *p : plans)
-        if (p->deleteKod > 0)
-            toDelete << p->deleteKod;
+        toDelete << p->deleteKods;
     if (!toDelete.isEmpty()) {
         // Lock the pre-invoices first: one numbered meanwhile by another workstation stays.
         if (!exec(lockQ, QStringLiteral("select kod, coalesce(szamla_bizonylatszam, '') from szamla"
@@ -172,12 +174,12 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
         lockQ.finish();
         QList<int> deletable;
         for (int i = 0; i < plans.size(); ++i) {
-            if (plans[i]->deleteKod <= 0)
-                continue;
-            if (numbered.contains(plans[i]->deleteKod))
+            const QList<int> &mine = plans[i]->deleteKods;
+            // One of the contract's documents numbered meanwhile protects all of them.
+            if (std::any_of(mine.cbegin(), mine.cend(), [&](int k) { return numbered.contains(k); }))
                 outcomes[i] = Outcome::NumberedMeanwhile;
             else
-                deletable << plans[i]->deleteKod;
+                deletable << mine;
         }
         if (!deletable.isEmpty()) {
             const QString list = intArrayLiteral(deletable);
@@ -251,12 +253,15 @@ void account(GenerationSummary &s, const Plan &p, Outcome o, int kod)
         ++s.skipped[SkipReason::Utkozes];
         return;
     }
+    if (o == Outcome::Conflict) {
+        ++s.skipped[SkipReason::Holtpont];
+        return;
+    }
     if (p.skip)
         ++s.skipped[*p.skip];
     if (o != Outcome::Written)
         return;
-    if (p.deleteKod > 0)
-        ++s.deleted;
+    s.deleted += int(p.deleteKods.size());
     if (p.create) {
         ++s.made;
         s.madeKeys << kod;
@@ -269,6 +274,19 @@ void account(GenerationSummary &s, const Plan &p, Outcome o, int kod)
 
 } // namespace
 
+QString GenerationSummary::failureText() const
+{
+    if (error.isEmpty())
+        return QString();
+    QString text = QStringLiteral("Az előszámla készítés hibával leállt");
+    if (errorContract > 0)
+        text += QStringLiteral(" a(z) %1 fizetőjű szerződésnél (szerződés kód: %2)").arg(errorContractName).arg(errorContract);
+    text += QStringLiteral(". Az addig elkészült előszámlák megmaradtak.");
+    if (!errorSqlState.isEmpty())
+        text += QStringLiteral(" Adatbázis hibakód: ") + errorSqlState + QLatin1Char('.');
+    return text;
+}
+
 QString skipReasonText(SkipReason reason)
 {
     switch (reason) {
@@ -277,6 +295,7 @@ QString skipReasonText(SkipReason reason)
     case SkipReason::NincsAktivTetel: return QStringLiteral("nincs ma érvényes tétele");
     case SkipReason::CsakTorles: return QStringLiteral("csak törlés");
     case SkipReason::Utkozes: return QStringLiteral("közben más munkaállomás számlázta");
+    case SkipReason::Holtpont: return QStringLiteral("egyidejű adatbázis-művelet miatt kimaradt (holtpont)");
     }
     return QString();
 }
@@ -336,6 +355,19 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
     static const QList<ContractItem> kNoItems;
     bool stop = false;
     int done = 0;
+    const auto noticeNumbered = [&](int kod) {
+        auto withAdatsor = loadContracts(m_db, {kod}, true);
+        if (!withAdatsor) {
+            summary.error = withAdatsor.error();
+            return false;
+        }
+        const QString text = QStringLiteral("A ") + ctx.period.label + QStringLiteral(" időszakra a ")
+            + withAdatsor.value().value(kod).ingatlanAdatsor + QStringLiteral(" ingatlannak már van számlája");
+        summary.notices << text;
+        if (control.notice)
+            control.notice(QStringLiteral("Előszámla készítés hiba"), text);
+        return true;
+    };
 
     while (!stop) {
         auto slice = stream.next(m_batch);
@@ -350,7 +382,8 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
         keys.reserve(contracts.size());
         for (const ContractData &c : contracts)
             keys << c.kod;
-        auto biz = bizInfoOf(m_db, keys, ctx.period);
+        QHash<int, QList<int>> preInvoices;
+        auto biz = bizInfoOf(m_db, keys, ctx.period, &preInvoices);
         if (!biz) {
             summary.error = biz.error();
             break;
@@ -358,7 +391,6 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
 
         QList<Plan> plans;
         plans.reserve(contracts.size());
-        QList<int> numberedContracts;
         for (const ContractData &c : contracts) {
             Plan p;
             p.contract = &c;
@@ -368,13 +400,16 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
             const bool active = countActiveItems(*p.items, ctx.today, true) > 0;
             if (b.allapot == 2) {
                 p.skip = SkipReason::Vegszamlazva;
-                if (options.szamlaJelzes)
-                    numberedContracts << c.kod;
+                // Told as the contract is reached, not after the slice.
+                if (options.szamlaJelzes && !noticeNumbered(c.kod)) {
+                    stop = true;
+                    break;
+                }
             } else if (b.allapot == 1 && !torles) {
                 p.skip = SkipReason::Eloszamlazva;
             } else {
                 if (b.allapot == 1)
-                    p.deleteKod = b.kod;
+                    p.deleteKods = preInvoices.value(c.kod);
                 if (csakTorles)
                     p.skip = SkipReason::CsakTorles;
                 else if (!active)
@@ -395,25 +430,13 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
             }
         }
 
-        if (!numberedContracts.isEmpty()) {
-            auto withAdatsor = loadContracts(m_db, numberedContracts, true);
-            if (!withAdatsor) {
-                summary.error = withAdatsor.error();
-                break;
-            }
-            for (int k : numberedContracts) {
-                const QString text = QStringLiteral("A ") + ctx.period.label + QStringLiteral(" időszakra a ")
-                    + withAdatsor.value().value(k).ingatlanAdatsor + QStringLiteral(" ingatlannak már van számlája");
-                summary.notices << text;
-                if (control.notice)
-                    control.notice(QStringLiteral("Előszámla készítés hiba"), text);
-            }
-        }
+        if (!summary.error.isEmpty())
+            break;
 
         // Contracts with nothing to write are done already.
         QList<Plan *> writes;
         for (int i = 0; i < plans.size(); ++i) {
-            if (plans[i].deleteKod > 0 || plans[i].create) {
+            if (!plans[i].deleteKods.isEmpty() || plans[i].create) {
                 writes << &plans[i];
             } else {
                 account(summary, plans[i], Outcome::Pending, 0);
@@ -430,18 +453,30 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
             continue;
         }
         // The slice was refused as a whole: write it again one contract at a time, so that
-        // only a contract that clashes with another workstation's run is left out.
+        // only the contract at fault is left out. A deadlock or serialization victim gets one
+        // more try; a clash on a billed month means another workstation billed the contract
+        // meanwhile; anything else ends the run, naming the contract.
         for (int i = 0; i < writes.size(); ++i) {
             QList<Plan *> one{writes[i]};
             QList<Outcome> oneOutcome{Outcome::Pending};
             QList<int> oneKey;
             DbFailure f;
-            if (writeTogether(ctx, one, oneOutcome, oneKey, f)) {
+            bool written = writeTogether(ctx, one, oneOutcome, oneKey, f);
+            if (!written && f.concurrencyConflict()) {
+                oneOutcome = {Outcome::Pending};
+                written = writeTogether(ctx, one, oneOutcome, oneKey, f);
+            }
+            if (written) {
                 account(summary, *writes[i], oneOutcome[0], oneKey[0]);
-            } else if (f.uniqueClash() || f.concurrencyConflict()) {
+            } else if (f.concurrencyConflict()) {
+                account(summary, *writes[i], Outcome::Conflict, 0);
+            } else if (f.uniqueClash() && f.constraint == QLatin1String(kMonthKey)) {
                 account(summary, *writes[i], Outcome::Clash, 0);
             } else {
                 summary.error = f.message;
+                summary.errorSqlState = f.sqlState;
+                summary.errorContract = writes[i]->contract->kod;
+                summary.errorContractName = writes[i]->contract->fizetoNeve;
                 break;
             }
         }

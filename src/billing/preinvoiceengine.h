@@ -40,6 +40,7 @@ enum class SkipReason {
     NincsAktivTetel,  // no item is active today
     CsakTorles,       // a deletion-only run
     Utkozes,          // another workstation billed the contract at the same moment
+    Holtpont,         // lost a deadlock or serialization conflict twice
 };
 QString skipReasonText(SkipReason reason);
 
@@ -57,8 +58,13 @@ struct GenerationSummary {
     QList<int> madeKeys;      // szamla.kod of the pre-invoices written, in list order
     QStringList notices;      // "A ... ingatlannak már van számlája" messages
     bool stopped = false;
-    QString error;            // the error that ended the run; empty when it did not fail
+    QString error;            // the error that ended the run (the server's text); empty when it did not fail
+    QString errorSqlState;    // its SQLSTATE, when the server gave one
+    int errorContract = 0;    // the contract being written when it happened
+    QString errorContractName;
     int skippedTotal() const;
+    // The clerk's sentence for a failed run, naming the contract; empty when it did not fail.
+    QString failureText() const;
 };
 
 // Called between contracts: how many of the listed ones are done.

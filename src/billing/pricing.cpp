@@ -83,42 +83,94 @@ void applyHeaderRounding(DocumentTotals &t, bool cash)
 }
 
 ComputedDocument computeDocument(const QList<ContractItem> &items, const QDate &contractStart,
-                                 const QDate &contractEnd, const BillingPeriod &period, bool cash)
+                                 const QDate &contractEnd, const BillingPeriod &period, bool cash,
+                                 DocumentExplanation *why)
 {
     ComputedDocument doc;
     DocumentTotals &t = doc.totals;
+    if (why) {
+        *why = DocumentExplanation();
+        why->contractStart = contractStart;
+        why->contractEnd = contractEnd;
+        why->period = period;
+        why->cash = cash;
+    }
     for (int i = 0; i < items.size(); ++i) {
         const ContractItem &it = items[i];
         const double f = prorationFactor(it.kezdete, it.vege, contractStart, contractEnd, period);
         const QChar kind = it.szolgTipus.isEmpty() ? QChar() : it.szolgTipus.at(0);
-        if (it.szolgTipus.size() != 1)
+        ItemExplanation e;
+        if (why) {
+            e.item = i;
+            e.itemStart = it.kezdete;
+            e.itemEnd = it.vege;
+            const DateRange inPeriod = PeriodOverlap(it.kezdete, it.vege, period.start, period.end);
+            const DateRange billed = inPeriod.none() ? inPeriod
+                                                     : PeriodOverlap(contractStart, contractEnd, inPeriod.start, inPeriod.end);
+            if (!billed.none() && billed.start.isValid()) {
+                e.billedStart = billed.start;
+                e.billedEnd = billed.end;
+                e.billedDays = int(billed.start.daysTo(billed.end) + 1);
+            }
+            e.periodDays = int(period.days());
+            e.factor = f;
+            e.quantityBefore = it.mennyiseg;
+            e.unitPrice = it.egysegar;
+            e.vatRate = it.afaKulcs;
+        }
+        if (it.szolgTipus.size() != 1) {
+            if (why)
+                why->items << e;
             continue;   // no service item, or a kind the engine does not know: nothing billed
+        }
+        e.kind = kind;
         if (kind == kTetelOsszeg || kind == kTetelSzazalek) {
             ItemLine line;
             line.item = i;
             if (kind == kTetelOsszeg) {
+                e.quantityRaw = it.mennyiseg * f;
                 line.mennyiseg = roundWhole(it.mennyiseg * f * 10000) / 10000;
                 line.egysegar = it.egysegar;
-                line.osszeg = roundWhole(line.egysegar * line.mennyiseg);
+                e.netRaw = line.egysegar * line.mennyiseg;
+                line.osszeg = roundWhole(e.netRaw);
             } else {
+                e.base = t.osszeg;
+                e.percent = it.szazalek;
                 line.mennyiseg = 1;
                 line.egysegar = it.szazalek / 100 * f * t.osszeg;
                 line.osszeg = line.egysegar;
+                e.netRaw = line.osszeg;
                 line.megjegyzes = percentRemark(it.szazalek);
             }
-            line.afa = roundWhole(line.osszeg * it.afaKulcs / 100);
+            e.vatRaw = line.osszeg * it.afaKulcs / 100;
+            line.afa = roundWhole(e.vatRaw);
+            e.quantity = line.mennyiseg;
+            e.unitPrice = line.egysegar;
+            e.net = line.osszeg;
+            e.vat = line.afa;
+            e.dropped = line.osszeg == 0;
             if (line.osszeg != 0) {
                 t.osszeg += line.osszeg;
                 t.afa += line.afa;
                 doc.lines.append(line);
             }
-        } else if (kind == kTetelTamogatas) {
-            t.tamogatas += (it.afaKulcs / 100 + 1) * (it.mennyiseg * f * it.egysegar);
-        } else if (kind == kTetelKarterites) {
-            t.karterites += (it.afaKulcs / 100 + 1) * (it.mennyiseg * f * it.egysegar);
+        } else if (kind == kTetelTamogatas || kind == kTetelKarterites) {
+            const double netPart = it.mennyiseg * f * it.egysegar;
+            const double gross = (it.afaKulcs / 100 + 1) * netPart;
+            (kind == kTetelTamogatas ? t.tamogatas : t.karterites) += gross;
+            e.quantityRaw = it.mennyiseg * f;
+            e.netRaw = netPart;
+            e.grossExtra = gross;
+            e.grossExtraVat = gross - netPart;
         }
+        if (why)
+            why->items << e;
     }
     applyHeaderRounding(t, cash);
+    if (why) {
+        why->grossRaw = t.osszeg + t.karterites + t.afa;
+        why->payableRaw = why->grossRaw + t.tamogatas;
+    }
     return doc;
 }
 

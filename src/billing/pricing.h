@@ -85,10 +85,47 @@ struct ComputedDocument {
     DocumentTotals totals;
 };
 
+// How computeDocument reached one contract item's figures, recorded as it computes them.
+struct ItemExplanation {
+    int item = 0;                 // index of the contract item
+    QChar kind;                   // kTetelOsszeg .. kTetelKarterites; null when not billed
+    QDate itemStart, itemEnd;     // the item's own validity (empty: open)
+    QDate billedStart, billedEnd; // the days billed in the period (empty: none)
+    int billedDays = 0;
+    int periodDays = 0;
+    double factor = 0;
+    double quantityBefore = 0;    // the item's quantity
+    double quantityRaw = 0;       // times the factor
+    double quantity = 0;          // rounded to 4 decimals (amount items)
+    double unitPrice = 0;
+    double base = 0;              // percentage items: the net of the lines before
+    double percent = 0;
+    double netRaw = 0;            // before whole rounding
+    double net = 0;
+    double vatRate = 0;
+    double vatRaw = 0;
+    double vat = 0;
+    double grossExtra = 0;        // subsidy or compensation: the gross amount added to the header
+    double grossExtraVat = 0;     // the VAT inside it
+    bool dropped = false;         // a line with net 0 is left out
+};
+
+struct DocumentExplanation {
+    QDate contractStart, contractEnd;
+    BillingPeriod period;
+    bool cash = false;
+    QList<ItemExplanation> items;
+    double grossRaw = 0;          // G = N + K + V
+    double payableRaw = 0;        // G + S
+};
+
 // The lines and totals of one contract's pre-invoice. Items are taken in the order given
 // (the caller orders them by their own tipus, then key); a percentage line sees the net of
-// the lines before it; a line whose net is 0 is dropped.
+// the lines before it; a line whose net is 0 is dropped. With why given, every step of the
+// computation is recorded there.
 ComputedDocument computeDocument(const QList<ContractItem> &items, const QDate &contractStart,
-                                 const QDate &contractEnd, const BillingPeriod &period, bool cash);
+                                 const QDate &contractEnd, const BillingPeriod &period, bool cash,
+                                 DocumentExplanation *why = nullptr);
+
 
 } // namespace tovrin

@@ -115,7 +115,7 @@ int runGenerate(CliContext &ctx, const QStringList &args)
         return ctx.fail(r.error());
     printSummary(ctx.out(), sel, r.value(), t.elapsed() / 1000.0);
     if (!r.value().error.isEmpty())
-        return ctx.fail(r.value().error);
+        return ctx.fail(r.value().failureText() + QStringLiteral(" (") + r.value().error + QLatin1Char(')'));
     return 0;
 }
 

@@ -1,13 +1,27 @@
-// user add
+// user add, user set
 #include "cli/clicontext.h"
 #include "cli/commands.h"
 #include "core/password.h"
+#include "masterdata/munkatarsrights.h"
 #include <QCommandLineParser>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <optional>
 
 namespace tovrin::cli {
+
+namespace {
+
+QCommandLineOption rightsOption()
+{
+    return {QStringLiteral("rights"),
+            QStringLiteral("munkatárs-jogok: i felvétel, e módosítás, d törlés, vesszővel (\"\" egyik sem) / "
+                           "rights over users: i add, e change, d delete, comma-separated (\"\" none)"),
+            QStringLiteral("LIST")};
+}
+
+} // namespace
 
 int runUserAdd(CliContext &ctx, const QStringList &args)
 {
@@ -20,10 +34,18 @@ int runUserAdd(CliContext &ctx, const QStringList &args)
     p.addOption({QStringLiteral("login"), QStringLiteral("bejelentkezési név / login name"), QStringLiteral("NAME")});
     p.addOption({QStringLiteral("name"), QStringLiteral("teljes név / full name"), QStringLiteral("NAME")});
     p.addOption({QStringLiteral("admin"), QStringLiteral("adminisztrátor / administrator")});
+    p.addOption(rightsOption());
     p.process(args);
     const QString login = p.value(QStringLiteral("login")).trimmed();
     if (login.isEmpty() || login.size() > 15)
         return ctx.fail(QStringLiteral("--login kell (legfeljebb 15 karakter) / --login is required (at most 15 characters)"));
+    std::optional<MunkatarsRights> rights;
+    if (p.isSet(QStringLiteral("rights"))) {
+        auto parsed = ParseMunkatarsRights(p.value(QStringLiteral("rights")));
+        if (!parsed)
+            return ctx.fail(parsed.error());
+        rights = parsed.value();
+    }
 
     QTextStream in(stdin);
     const QString password = in.readLine();
@@ -65,7 +87,41 @@ int runUserAdd(CliContext &ctx, const QStringList &args)
     }
     if (!q.exec())
         return ctx.fail(q.lastError().text());
+    if (rights)
+        if (Status st = StoreMunkatarsRights(ctx.data().ZConnection(), login, *rights); !st)
+            return ctx.fail(st.error());
     ctx.out() << (exists ? "Jelszó beállítva / password set: " : "Felhasználó felvéve / user added: ") << login << Qt::endl;
+    return 0;
+}
+
+int runUserSet(CliContext &ctx, const QStringList &args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Meglévő felhasználó jogainak beállítása.\nSets an existing user's rights."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("login"), QStringLiteral("bejelentkezési név / login name"), QStringLiteral("NAME")});
+    p.addOption(rightsOption());
+    p.process(args);
+    const QString login = p.value(QStringLiteral("login")).trimmed();
+    if (login.isEmpty())
+        return ctx.fail(QStringLiteral("--login kell / --login is required"));
+    if (!p.isSet(QStringLiteral("rights")))
+        return ctx.fail(QStringLiteral("--rights kell / --rights is required"));
+    auto rights = ParseMunkatarsRights(p.value(QStringLiteral("rights")));
+    if (!rights)
+        return ctx.fail(rights.error());
+    if (!ctx.loadConfig() || !ctx.connect())
+        return 1;
+    QSqlQuery q(ctx.data().ZConnection());
+    q.prepare(QStringLiteral("select count(*) from munkat where munkat_userid = ?"));
+    q.addBindValue(login);
+    if (!q.exec() || !q.next())
+        return ctx.fail(q.lastError().text());
+    if (q.value(0).toInt() == 0)
+        return ctx.fail(QStringLiteral("Nincs ilyen felhasználó / no such user: ") + login);
+    if (Status st = StoreMunkatarsRights(ctx.data().ZConnection(), login, rights.value()); !st)
+        return ctx.fail(st.error());
+    ctx.out() << "Jogok beállítva / rights set: " << login << Qt::endl;
     return 0;
 }
 

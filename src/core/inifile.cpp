@@ -28,8 +28,17 @@ IniFile IniFile::parse(const QByteArray &bytes)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString line : lines) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        if (line.isEmpty())
             continue;
+        if (line.startsWith(QLatin1Char(';'))) {
+            // Comments stay where they were; those before the first section in a nameless one.
+            if (!current) {
+                ini.m_sections.append({QString(), {}});
+                current = &ini.m_sections.last();
+            }
+            current->entries.append({line, QString(), true});
+            continue;
+        }
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             const QString name = line.mid(1, line.size() - 2);
             current = ini.find(name);
@@ -46,7 +55,7 @@ IniFile IniFile::parse(const QByteArray &bytes)
         const QString value = line.mid(eq + 1).trimmed();
         bool replaced = false;
         for (Entry &e : current->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0) { e.value = value; replaced = true; break; }
+            if (!e.comment && e.key.compare(key, Qt::CaseInsensitive) == 0) { e.value = value; replaced = true; break; }
         if (!replaced)
             current->entries.append({key, value});
     }
@@ -56,7 +65,7 @@ IniFile IniFile::parse(const QByteArray &bytes)
 IniFile::Section *IniFile::find(const QString &name)
 {
     for (Section &s : m_sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0 && s.name.isEmpty() == name.isEmpty())
             return &s;
     return nullptr;
 }
@@ -70,7 +79,7 @@ bool IniFile::hasKey(const QString &section, const QString &key) const
 {
     if (const Section *s = find(section))
         for (const Entry &e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
+            if (!e.comment && e.key.compare(key, Qt::CaseInsensitive) == 0)
                 return true;
     return false;
 }
@@ -79,7 +88,7 @@ QString IniFile::value(const QString &section, const QString &key, const QString
 {
     if (const Section *s = find(section))
         for (const Entry &e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
+            if (!e.comment && e.key.compare(key, Qt::CaseInsensitive) == 0)
                 return e.value;
     return fallback;
 }
@@ -92,7 +101,7 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
         s = &m_sections.last();
     }
     for (Entry &e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) { e.value = value; return; }
+        if (!e.comment && e.key.compare(key, Qt::CaseInsensitive) == 0) { e.value = value; return; }
     s->entries.append({key, value});
 }
 
@@ -102,10 +111,18 @@ void IniFile::eraseSection(const QString &section)
         if (m_sections[i].name.compare(section, Qt::CaseInsensitive) == 0) { m_sections.removeAt(i); return; }
 }
 
+void IniFile::eraseKeys(const QString &section)
+{
+    if (Section *s = find(section))
+        s->entries.removeIf([](const Entry &e) { return !e.comment; });
+}
+
 QStringList IniFile::sections() const
 {
     QStringList out;
-    for (const Section &s : m_sections) out << s.name;
+    for (const Section &s : m_sections)
+        if (!s.name.isEmpty())
+            out << s.name;
     return out;
 }
 
@@ -113,7 +130,9 @@ QStringList IniFile::keys(const QString &section) const
 {
     QStringList out;
     if (const Section *s = find(section))
-        for (const Entry &e : s->entries) out << e.key;
+        for (const Entry &e : s->entries)
+            if (!e.comment)
+                out << e.key;
     return out;
 }
 
@@ -121,9 +140,10 @@ QByteArray IniFile::serialize() const
 {
     QString out;
     for (const Section &s : m_sections) {
-        out += QLatin1Char('[') + s.name + QLatin1String("]\r\n");
+        if (!s.name.isEmpty())
+            out += QLatin1Char('[') + s.name + QLatin1String("]\r\n");
         for (const Entry &e : s.entries)
-            out += e.key + QLatin1Char('=') + e.value + QLatin1String("\r\n");
+            out += e.comment ? e.key + QLatin1String("\r\n") : e.key + QLatin1Char('=') + e.value + QLatin1String("\r\n");
         out += QLatin1String("\r\n");
     }
     return out.toUtf8();

@@ -1,6 +1,7 @@
 #pragma once
 // A small INI reader/writer that keeps the file's own layout: sections and keys in their
-// order, keys it does not know left in place. (QSettings rewrites and re-escapes files.)
+// order, keys it does not know and comment lines (";") left in place. (QSettings rewrites and
+// re-escapes files.)
 #include "core/result.h"
 #include <QList>
 #include <QString>
@@ -19,6 +20,8 @@ public:
     QString value(const QString &section, const QString &key, const QString &fallback = {}) const;
     void setValue(const QString &section, const QString &key, const QString &value);
     void eraseSection(const QString &section);
+    // Removes a section's keys but keeps its comment lines.
+    void eraseKeys(const QString &section);
     QStringList sections() const;
     QStringList keys(const QString &section) const;
 
@@ -26,7 +29,8 @@ public:
     Status save(const QString &path) const;
 
 private:
-    struct Entry { QString key; QString value; };
+    // A comment line is kept whole in key.
+    struct Entry { QString key; QString value; bool comment = false; };
     struct Section { QString name; QList<Entry> entries; };
     Section *find(const QString &name);
     const Section *find(const QString &name) const;

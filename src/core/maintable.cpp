@@ -138,7 +138,10 @@ Status ReadIniFile(TMainTable &table, const QString &path, const QString &progra
     if (!ini)
         return Status::failure(iniReadErrorMessage());
     Status result;
-    for (const Key *k : readOrder()) {
+    table.iniNotRead.clear();
+    const QList<const Key *> order = readOrder();
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const Key *k = order[i];
         const QString text = ini.value().value(sectionOf(*k, programDir), QString::fromLatin1(k->name),
                                                defaultOf(*k, programDir, today));
         if (auto f = std::get_if<TextField>(&k->field)) {
@@ -148,13 +151,15 @@ Status ReadIniFile(TMainTable &table, const QString &path, const QString &progra
             const int v = text.trimmed().toInt(&ok, 10);
             if (!ok) {
                 result = Status::failure(iniReadErrorMessage());
+                for (qsizetype j = i; j < order.size(); ++j)
+                    table.iniNotRead << sectionOf(*order[j], programDir) + QLatin1Char('/') + QString::fromLatin1(order[j]->name);
                 break;
             }
             table.*std::get<IntField>(k->field) = v;
         }
     }
-    // The backup folder: a missing one falls back to the program's own "saved" folder.
-    if (!table.SaveDir.isEmpty() && !QDir(table.SaveDir).exists()) {
+    // The backup folder: an empty or missing one falls back to the program's own "saved" folder.
+    if (table.SaveDir.trimmed().isEmpty() || !QDir(table.SaveDir).exists()) {
         table.SaveDir = programDir + QStringLiteral("saved");
         QDir().mkpath(table.SaveDir);
     }
@@ -169,12 +174,20 @@ Status WriteIniSettings(const TMainTable &table, const QString &programDir)
 Status WriteIniFile(const TMainTable &table, const QString &path, const QString &programDir)
 {
     auto loaded = IniFile::load(path);
-    IniFile ini = loaded ? loaded.value() : IniFile();
+    const IniFile before = loaded ? loaded.value() : IniFile();
+    IniFile ini = before;
     for (const char *s : {"VersionManager", "Colors", "HelpWin", "VisualManager"})
-        ini.eraseSection(QString::fromLatin1(s));
+        ini.eraseKeys(QString::fromLatin1(s));
     for (const Key &k : kKeys) {
         if (qstrcmp(k.name, "Password") == 0)
             continue;
+        const QString section = sectionOf(k, programDir);
+        const QString name = QString::fromLatin1(k.name);
+        if (table.iniNotRead.contains(section + QLatin1Char('/') + name)) {
+            if (before.hasKey(section, name))
+                ini.setValue(section, name, before.value(section, name));
+            continue;
+        }
         const QString value = std::holds_alternative<TextField>(k.field)
             ? table.*std::get<TextField>(k.field)
             : QString::number(table.*std::get<IntField>(k.field));

@@ -67,6 +67,9 @@ struct TMainTable {
     QString SaveDir;
     QString TMPFile1;
     QString TMPFile2;
+    // Keys ("section/key") a stopped read did not take from the file: written back as the file
+    // had them, so one bad number does not wipe what follows it.
+    QStringList iniNotRead;
 };
 
 // The message shown when an existing file cannot be read to the end.
@@ -78,15 +81,16 @@ QString iniFilePath(const QString &programDir);
 // Fills table from programDir + "kesk_szamla.ini". A missing file reads nothing and succeeds.
 // On a value that is not a number in an integer key the read stops there: the keys read
 // before keep their new values, the rest keep what they had; the result is the read-error
-// message. SaveDir is replaced by programDir + "saved" when its folder is missing (and that
-// folder is created). today gives the default of SavedDate (yesterday).
+// message; the keys not read are listed in iniNotRead. SaveDir is replaced by programDir +
+// "saved" when it is empty or its folder is missing (and that folder is created). today gives the default of SavedDate (yesterday).
 Status ReadIniSettings(TMainTable &table, const QString &programDir, const QDate &today = QDate::currentDate());
 // The same from a file elsewhere (tovrin-cli --ini, ./run.sh --ini).
 Status ReadIniFile(TMainTable &table, const QString &path, const QString &programDir, const QDate &today = QDate::currentDate());
 
 // Writes every key in order; the VersionManager, Colors, HelpWin and VisualManager sections
-// are rewritten whole, the others key by key so foreign keys stay. The database password is
-// never written (libpq's password file or PGPASSWORD supply it).
+// are rewritten whole (their comment lines stay), the others key by key so foreign keys stay.
+// Keys in iniNotRead keep the file's value. The database password is never written (libpq's
+// password file or PGPASSWORD supply it).
 Status WriteIniSettings(const TMainTable &table, const QString &programDir);
 Status WriteIniFile(const TMainTable &table, const QString &path, const QString &programDir);
 

@@ -1,6 +1,7 @@
 #include "core/numbers.h"
 #include <QByteArray>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +43,9 @@ struct Decimal15 {
 
 Decimal15 toDecimal15(double x)
 {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", x);
+    // to_chars, not printf: the digits must not depend on the locale's decimal separator.
+    char buf[40] = {};
+    std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14);
     Decimal15 d;
     const char *p = buf;
     if (*p == '-') {
@@ -62,7 +64,8 @@ double fromDigits(bool negative, const QByteArray &digits, int exponent)
 {
     const QByteArray text = (negative ? QByteArray("-") : QByteArray()) + digits + 'e'
         + QByteArray::number(exponent);
-    const double v = std::strtod(text.constData(), nullptr);
+    double v = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), v);
     return v == 0.0 ? 0.0 : v; // no negative zero
 }
 

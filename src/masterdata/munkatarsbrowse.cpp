@@ -11,18 +11,7 @@ Result<MunkatarsRights> LoadMunkatarsRights(const TDMData &data)
 {
     if (data.session().superUser)
         return MunkatarsRights{true, true, true};
-    auto q = data.GetSQLResultTable(QStringLiteral("select torzs_jog_munkatars_i, torzs_jog_munkatars_e, torzs_jog_munkatars_d"
-                                                   " from _setup where userid = ? order by kod limit 1"),
-                                    {data.session().userId});
-    if (!q)
-        return q.status();
-    MunkatarsRights r;
-    if (q.value().next()) {
-        r.insert = q.value().value(0).toInt() == 1;
-        r.edit = q.value().value(1).toInt() == 1;
-        r.remove = q.value().value(2).toInt() == 1;
-    }
-    return r;
+    return ReadMunkatarsRights(data.ZConnection(), data.session().userId);
 }
 
 MunkatarsBrowse::MunkatarsBrowse(TDMData &data, QObject *parent) : BrowseController(data, Def(), parent) {}
@@ -38,8 +27,14 @@ BrowseDef MunkatarsBrowse::Def()
     d.selectLines = {QStringLiteral("select munkat.kod, munkat_kod, munkat_nev, munkat_userid, munkat_iszam, munkat_telepules, munkat_cim,"
                                     " munkat_telefon, munkat_megjegyzes, munkat_adoazonosito, munkat_taj, munkat_szigszama,"
                                     " munkat_szulnap, munkat_superuser, c_userid, c_date, c_time, e_userid, e_date, e_time,"
-                                    " (coalesce(munkat_passwd, '') <> '') as van_jelszo"),
-                     QStringLiteral("  from munkat")};
+                                    " (coalesce(munkat_passwd, '') <> '') as van_jelszo,"
+                                    " coalesce(r.torzs_jog_munkatars_i, 0) as torzs_jog_munkatars_i,"
+                                    " coalesce(r.torzs_jog_munkatars_e, 0) as torzs_jog_munkatars_e,"
+                                    " coalesce(r.torzs_jog_munkatars_d, 0) as torzs_jog_munkatars_d"),
+                     QStringLiteral("  from munkat"),
+                     // The user's first _setup row, the one a login reads.
+                     QStringLiteral("  left join lateral (select s.torzs_jog_munkatars_i, s.torzs_jog_munkatars_e, s.torzs_jog_munkatars_d"
+                                    "   from _setup s where s.userid = munkat.munkat_userid order by s.kod limit 1) r on true")};
     d.fixedConditions = {QStringLiteral("(munkat.kod <> 0)")};
     d.filters = {{QStringLiteral("nev"), QStringLiteral("Név:"), {QStringLiteral("munkat.munkat_nev")}}};
     auto c = [](const char *field, const char *title, int width, ColumnKind kind = ColumnKind::Text) {
@@ -88,6 +83,13 @@ void MunkatarsBrowse::prepareRecord(QSqlRecord &record)
 void MunkatarsBrowse::initNewRecord(QSqlRecord &)
 {
     setWorkValue(QStringLiteral("munkat_superuser"), 0);
+    for (const QString &f : {kRightInsert, kRightEdit, kRightDelete})
+        setWorkValue(f, 0);
+}
+
+bool MunkatarsBrowse::currentIsAdministrator() const
+{
+    return storedValue(QStringLiteral("munkat_superuser")).toInt() == 1;
 }
 
 void MunkatarsBrowse::fieldChanged(const QString &field)
@@ -126,6 +128,12 @@ std::optional<Refusal> MunkatarsBrowse::validate(const QSqlRecord &record) const
     const int superUser = record.value(QStringLiteral("munkat_superuser")).toInt();
     if (!isAdministrator() && superUser != storedValue(QStringLiteral("munkat_superuser")).toInt())
         return refuse(QStringLiteral("Adminisztrátori jogot csak adminisztrátor adhat!"), QStringLiteral("munkat_superuser"));
+    // An administrator's row (its password above all) is changed by administrators only.
+    if (!isAdministrator() && currentIsAdministrator())
+        return refuse(QStringLiteral("Adminisztrátor adatait csak adminisztrátor módosíthatja!"), QStringLiteral("munkat_nev"));
+    for (const QString &f : {kRightInsert, kRightEdit, kRightDelete})
+        if (!isAdministrator() && record.value(f).toInt() != storedValue(f).toInt())
+            return refuse(QStringLiteral("Munkatárs jogosultságot csak adminisztrátor adhat!"), f);
     if (stored.isEmpty()) {
         const int others = data().GetSQLResult(QStringLiteral("select count(*) from munkat where munkat_userid = ? and kod <> ?"),
                                                {login, record.value(QStringLiteral("kod")).toInt()})
@@ -138,6 +146,12 @@ std::optional<Refusal> MunkatarsBrowse::validate(const QSqlRecord &record) const
 
 Status MunkatarsBrowse::beforeStore(QSqlRecord &record, bool)
 {
+    m_rightsToStore.reset();
+    if (isAdministrator())
+        m_rightsToStore = std::make_pair(record.value(QStringLiteral("munkat_userid")).toString(),
+                                         MunkatarsRights{record.value(kRightInsert).toInt() == 1,
+                                                         record.value(kRightEdit).toInt() == 1,
+                                                         record.value(kRightDelete).toInt() == 1});
     const QString typed = record.value(kNewPassword).toString();
     if (typed.isEmpty())
         return Status::success();
@@ -149,6 +163,19 @@ Status MunkatarsBrowse::beforeStore(QSqlRecord &record, bool)
     return Status::success();
 }
 
+void MunkatarsBrowse::afterStore(int kod, bool)
+{
+    if (!m_rightsToStore)
+        return;
+    const auto [userId, rights] = *m_rightsToStore;
+    m_rightsToStore.reset();
+    if (Status st = StoreMunkatarsRights(data().ZConnection(), userId, rights); !st)
+        return;
+    // The list shows the rights just stored.
+    if (auto row = fetchRow(kod); row && currentRow() >= 0)
+        model()->replaceRow(currentRow(), row.value());
+}
+
 Status MunkatarsBrowse::mayInsert() const
 {
     return m_rights.insert ? Status::success() : Status::failure(QStringLiteral("Nincs jogosultsága új munkatárs felvételéhez!"));
@@ -156,12 +183,20 @@ Status MunkatarsBrowse::mayInsert() const
 
 Status MunkatarsBrowse::mayEdit() const
 {
-    return m_rights.edit ? Status::success() : Status::failure(QStringLiteral("Nincs jogosultsága munkatárs adatainak módosításához!"));
+    if (!m_rights.edit)
+        return Status::failure(QStringLiteral("Nincs jogosultsága munkatárs adatainak módosításához!"));
+    if (!isAdministrator() && currentIsAdministrator())
+        return Status::failure(QStringLiteral("Adminisztrátor adatait csak adminisztrátor módosíthatja!"));
+    return Status::success();
 }
 
 Status MunkatarsBrowse::mayDelete() const
 {
-    return m_rights.remove ? Status::success() : Status::failure(QStringLiteral("Nincs jogosultsága munkatárs törléséhez!"));
+    if (!m_rights.remove)
+        return Status::failure(QStringLiteral("Nincs jogosultsága munkatárs törléséhez!"));
+    if (!isAdministrator() && currentIsAdministrator())
+        return Status::failure(QStringLiteral("Adminisztrátort csak adminisztrátor törölhet!"));
+    return Status::success();
 }
 
 void MunkatarsBrowse::selected(const QSqlRecord &record)

@@ -52,6 +52,21 @@ TEST_F(LoginTest, ClearTextPasswordIsAcceptedOnceAndStoredHashed)
     EXPECT_TRUE(CheckLogin(db(), QStringLiteral("regi"), QStringLiteral("jelszo")).ok);
 }
 
+TEST_F(LoginTest, EmptyClearTextPasswordLogsInOnceAndIsStoredHashed)
+{
+    exec(QStringLiteral("INSERT INTO munkat (munkat_nev, munkat_userid, munkat_passwd, munkat_superuser) "
+                        "VALUES ('Üres', 'ures', '', 0), ('Soha', 'soha', NULL, 0)"));
+    EXPECT_FALSE(CheckLogin(db(), QStringLiteral("ures"), QStringLiteral("barmi")).ok);
+    const LoginCheck r = CheckLogin(db(), QStringLiteral("ures"), QString());
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.rehashed);
+    EXPECT_TRUE(IsPasswordHash(scalar(QStringLiteral("SELECT munkat_passwd FROM munkat WHERE munkat_userid = 'ures'"))));
+    EXPECT_TRUE(CheckLogin(db(), QStringLiteral("ures"), QString()).ok);
+    EXPECT_FALSE(CheckLogin(db(), QStringLiteral("ures"), QStringLiteral("barmi")).ok);
+    // A row that never had a password does not log in.
+    EXPECT_FALSE(CheckLogin(db(), QStringLiteral("soha"), QString()).ok);
+}
+
 TEST_F(LoginTest, PasswordChange)
 {
     addUser(QStringLiteral("kata"), QStringLiteral("regi"));

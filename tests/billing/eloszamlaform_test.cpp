@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -336,4 +337,67 @@ TEST_F(BillingWindowsTest, LeavingAnEditedLineStoresIt)
               QStringLiteral("150"));
     ASSERT_TRUE(e->post());
     e->hide();
+}
+
+TEST_F(BillingWindowsTest, AFailedRunSaysSoNamingTheContract)
+{
+    const int a = contract(QStringLiteral("Első"));
+    item(a, rent, 1, 1000);
+    const int b = contract(QStringLiteral("Hibás Hugó"));
+    item(b, rent, 1, 1000);
+    exec(QStringLiteral("create function _broken() returns trigger language plpgsql as $$"
+                        " begin if NEW.szerzodeskod = %1 then raise exception 'broken'; end if; return NEW; end $$")
+             .arg(b));
+    exec(QStringLiteral("create trigger broken before insert on idoszak for each row execute function _broken()"));
+    TEloszamlaForm *w = windows->eloszamla();
+    w->prepareShow();
+    w->Eloszamla_Keszites();
+
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Előszámla készítés hiba"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("Az előszámla készítés hibával leállt a(z) Hibás Hugó fizetőjű szerződésnél"
+                                               " (szerződés kód: %1). Az addig elkészült előszámlák megmaradtak."
+                                               " Adatbázis hibakód: P0001.")
+                                    .arg(b));
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(szamla_szerzodeskod::text, ',') from szamla")), QString::number(a));
+}
+
+TEST_F(BillingWindowsTest, OnlyThePickedContractEvenWhenTheListChanges)
+{
+    const int monthlyKod = contract(QStringLiteral("Havi Hanna"));
+    item(monthlyKod, rent, 1, 1000);
+    ContractSpec q;
+    q.nev = QStringLiteral("Negyedéves Nándor");
+    q.gyakorisag = 2;
+    item(contract(q), rent, 1, 1000);
+    TEloszamlaForm *w = windows->eloszamla();
+    w->prepareShow();
+    w->setCurrentContract(monthlyKod);
+    w->CheckBox_onlyone->setChecked(true);
+    // Another frequency lists other contracts: the picked one is gone after the refresh.
+    w->setFrequency(2);
+    w->Eloszamla_Keszites();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla")), QStringLiteral("0"));
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Előszámla készítés hiba"));
+}
+
+TEST_F(BillingWindowsTest, EditWindowExplainsTheCurrentItem)
+{
+    const int c = contract();
+    item(c, rent, 1, 1000);
+    item(c, water, 2, 150);
+    generateThisMonth();
+    TEloszamlaEditForm *e = windows->eloszamlaEdit();
+    ASSERT_TRUE(e->open(docOf(c)).ok());
+    ASSERT_EQ(e->DBCtrlGrid->rowCount(), 2);
+    const int days = QDate::currentDate().daysInMonth();
+    for (int row : {0, 1}) {
+        e->DBCtrlGrid->setCurrentCell(row, TEloszamlaEditForm::kColMegjegyzes);
+        const QString text = e->Memo_levezetes->toPlainText();
+        const QString name = e->DBCtrlGrid->item(row, TEloszamlaEditForm::kColNev)->text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Tétel: ") + name)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("%1 nap a %1 napos időszakból, arányszám 1").arg(days))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Fizetendő = bruttó + S = 1585, kerekítve 1585 (eltérés 0)"))) << text.toStdString();
+    }
 }

@@ -1,9 +1,16 @@
+#include "billing/explanation.h"
 #include "billing/invoicing.h"
 #include "billing/preinvoiceengine.h"
 #include "billing_fixture.h"
 #include "two_connections.h"
 #include <QSqlQuery>
 #include <atomic>
+#include <clocale>
+#include <string>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -225,6 +232,56 @@ TEST_F(GenerationTest, EveryRuleOfTheMonthlyRun)
     // An item ending on the first day adds nothing; one starting on the last day one day.
     EXPECT_EQ(lines(edges), (QStringList{QStringLiteral("Vízdíj|0.1|900|90|4|-"), QStringLiteral("Közös költség|1|1000|1000|0|-")}));
     EXPECT_EQ(header(edges, QStringLiteral("tulaj_kod")), QStringLiteral("7"));
+
+    // Every document explains itself: the steps the pricing recorded add up to what was stored.
+    for (const QString &k : rows(QStringLiteral("select kod from szamla order by kod"))) {
+        SCOPED_TRACE(k.toStdString());
+        auto ex = explainDocument(db(), k.toInt());
+        ASSERT_TRUE(ex.ok()) << ex.error().toStdString();
+        const DocumentExplanationReport &r = ex.value();
+        EXPECT_TRUE(r.matchesStored());
+        double net = 0, vat = 0, subsidyGross = 0, damagesGross = 0;
+        for (const ItemExplanation &e : r.why.items) {
+            if ((e.kind == kTetelOsszeg || e.kind == kTetelSzazalek) && !e.dropped) {
+                net += e.net;
+                vat += e.vat;
+            } else if (e.kind == kTetelTamogatas) {
+                subsidyGross += e.grossExtra;
+            } else if (e.kind == kTetelKarterites) {
+                damagesGross += e.grossExtra;
+            }
+        }
+        EXPECT_NEAR(net, r.stored.osszeg, 1e-9);
+        EXPECT_NEAR(vat, r.stored.afa, 1e-9);
+        EXPECT_NEAR(subsidyGross, r.stored.tamogatas, 1e-9);
+        EXPECT_NEAR(damagesGross, r.stored.karterites, 1e-9);
+        EXPECT_NEAR(r.why.grossRaw, net + vat + damagesGross, 1e-9);
+        EXPECT_NEAR(r.stored.fizetendo - r.why.payableRaw, r.stored.kerekites, 1e-9);
+        for (const StoredLine &l : r.storedLines) {
+            const ItemExplanation *e = r.itemFor(l);
+            ASSERT_NE(e, nullptr) << l.nev.toStdString();
+            EXPECT_EQ(e->quantity, l.mennyiseg);
+            EXPECT_EQ(e->unitPrice, l.egysegar);
+            EXPECT_EQ(e->net, l.osszeg);
+            EXPECT_EQ(e->vat, l.afa);
+        }
+    }
+    auto halfDoc = explainDocument(db(), scalar(QStringLiteral("select kod from szamla where szamla_szerzodeskod = %1").arg(half)).toInt());
+    ASSERT_TRUE(halfDoc.ok());
+    ASSERT_EQ(halfDoc.value().why.items.size(), 1);
+    EXPECT_EQ(explainItem(halfDoc.value(), halfDoc.value().why.items[0]),
+              (QStringList{QStringLiteral("Tétel: Lakbér"),
+                           QStringLiteral("Tétel érvényessége: 2024.04.16. - nyitott; szerződés: 2020.01.01. - nyitott"),
+                           QStringLiteral("Számlázott napok: 2024.04.16. - 2024.04.30., 15 nap a 30 napos időszakból, arányszám 0,5"),
+                           QStringLiteral("Mennyiség: 1 × 0,5 = 0,5, négy tizedesre kerekítve 0,5"),
+                           QStringLiteral("Nettó: 0,5 × 10001 = 5000,5, kerekítve 5000 (eltérés -0,5)"),
+                           QStringLiteral("ÁFA: 5000 × 27% = 1350, kerekítve 1350 (eltérés 0)")}));
+    // A document changed by hand says that it differs from the computation.
+    exec(QStringLiteral("update szamla set szamla_osszeg = szamla_osszeg + 1 where szamla_szerzodeskod = %1").arg(half));
+    auto edited = explainDocument(db(), halfDoc.value().szamlaKod);
+    ASSERT_TRUE(edited.ok());
+    EXPECT_FALSE(edited.value().matchesStored());
+    EXPECT_TRUE(explainHeader(edited.value()).last().startsWith(QStringLiteral("Figyelem:")));
 }
 
 TEST_F(GenerationTest, OwnerCodeDefaultsToThreeAndEmptyPeriodsStillGetAHeader)
@@ -492,7 +549,8 @@ TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
     // the state lookup does not see yet: the slice clashes, only that contract is left out.
     exec(QStringLiteral("create function _late_clash() returns trigger language plpgsql as $$"
                         " begin if NEW.szerzodeskod = %1 then"
-                        "   raise exception 'duplicate' using errcode = 'unique_violation'; end if; return NEW; end $$")
+                        "   raise exception 'duplicate' using errcode = 'unique_violation',"
+                        "     constraint = 'idoszak_szerzodes_ev_ho_key'; end if; return NEW; end $$")
              .arg(cs[2]));
     exec(QStringLiteral("create trigger late_clash before insert on idoszak for each row execute function _late_clash()"));
     auto r = generate(monthly({classA}));
@@ -514,4 +572,182 @@ TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
     EXPECT_EQ(failed.value().made, 2);
     EXPECT_EQ(documents(cs[0]) + documents(cs[1]) + documents(cs[2]) + documents(cs[3]), 2);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from idoszak")), QStringLiteral("2"));
+}
+
+namespace {
+
+// LC_NUMERIC for one scope, as Qt sets it from the desktop's locale (hu_HU: decimal comma).
+class NumericLocale {
+public:
+    explicit NumericLocale(const char *name)
+    {
+        m_old = std::setlocale(LC_NUMERIC, nullptr);
+        ok = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, m_old.c_str()); }
+    bool ok = false;
+private:
+    std::string m_old;
+};
+
+} // namespace
+
+TEST_F(GenerationTest, HungarianLocaleWritesTheSameRows)
+{
+    // Fractions everywhere: a prorated start, half quantities, a percentage and a subsidy.
+    ContractSpec sp;
+    sp.kezdete = QDate(2024, 4, 11);
+    const int a = contract(sp);
+    item(a, rent, 0.5, 1001.3);
+    item(a, water, 2.25, 333.33);
+    item(a, percent, 0, 0, {}, {}, 12.5);
+    item(a, subsidy, 1, 250.5);
+    const ContractSelection s = monthly({classA});
+
+    QStringList inC;
+    {
+        NumericLocale c("C");
+        ASSERT_TRUE(c.ok);
+        auto r = generate(s);
+        ASSERT_TRUE(r.ok());
+        EXPECT_TRUE(r.value().error.isEmpty()) << r.value().error.toStdString();
+        inC = rows(QString::fromLatin1(kDocumentContent));
+    }
+    ASSERT_EQ(inC.size(), 1);
+    exec(QStringLiteral("delete from szamla"));
+    {
+        NumericLocale hu("hu_HU.UTF-8");
+        ASSERT_TRUE(hu.ok) << "the hu_HU.UTF-8 locale is not generated (./test.sh generates it)";
+        auto r = generate(s);
+        ASSERT_TRUE(r.ok());
+        EXPECT_TRUE(r.value().error.isEmpty()) << r.value().error.toStdString();
+        EXPECT_EQ(r.value().made, 1);
+    }
+    EXPECT_EQ(rows(QString::fromLatin1(kDocumentContent)), inC);
+}
+
+TEST_F(GenerationTest, OverwriteRemovesEveryPreInvoiceOfTheNewPeriod)
+{
+    // Billed monthly for January and February, then switched to quarterly billing.
+    const int open = contract(QStringLiteral("Aa Havi"));
+    item(open, rent, 1, 1000);
+    const int guarded = contract(QStringLiteral("Bb Számlázott"));
+    item(guarded, rent, 1, 2000);
+    ASSERT_TRUE(generate(monthly({classA}, "2024.01")).ok());
+    ASSERT_TRUE(generate(monthly({classA}, "2024.02")).ok());
+    // One of the second contract's months is invoiced: that protects the whole quarter.
+    const int janGuarded = scalar(QStringLiteral("select kod from szamla where szamla_szerzodeskod = %1"
+                                                 " and szamla_idoszak1 = '2024-01-01'").arg(guarded)).toInt();
+    InvoicingParams ip;
+    ip.kelte = kToday;
+    ASSERT_TRUE(InvoicingService(db()).invoice({janGuarded}, ip).ok());
+    exec(QStringLiteral("update szerzodes set gyakorisag = 2"));
+
+    ContractSelection q;
+    q.gyakorisag = 2;
+    q.period = period(2, "2024.01");
+    q.besorolasok = {classA};
+    auto r = generate(q, options(false, true));
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.value().error.isEmpty()) << r.value().error.toStdString();
+    EXPECT_EQ(r.value().made, 1);
+    EXPECT_EQ(r.value().deleted, 2);
+    EXPECT_EQ(r.value().skipped.value(SkipReason::Utkozes), 0);
+    EXPECT_EQ(r.value().skipped.value(SkipReason::Vegszamlazva), 1);
+    EXPECT_EQ(rows(QStringLiteral("select s.szamla_idoszak1, s.szamla_idoszak2, string_agg(i.ho::text, ',' order by i.ho)"
+                                  "  from szamla s join idoszak i on i.szamla_kod = s.kod"
+                                  " where s.szamla_szerzodeskod = %1 group by s.kod").arg(open)),
+              QStringList{QStringLiteral("2024-01-01|2024-03-31|1,2,3")});
+    EXPECT_EQ(documents(guarded), 2);
+}
+
+TEST_F(GenerationTest, EachRefusalIsReportedUnderItsOwnReason)
+{
+    QList<int> cs;
+    for (int i = 0; i < 3; ++i) {
+        const int c = contract(QStringLiteral("Ok %1").arg(i));
+        item(c, rent, 1, 1000);
+        cs << c;
+    }
+    // The middle contract's months are refused the given number of times, then accepted.
+    exec(QStringLiteral("create sequence _refusals"));
+    const auto refuse = [&](const char *raise) {
+        exec(QStringLiteral("create or replace function _refuse() returns trigger language plpgsql as $$"
+                            " begin if NEW.szerzodeskod = %1 then if nextval('_refusals') <= %2 then %3; end if;"
+                            " end if; return NEW; end $$")
+                 .arg(cs[1]).arg(QString::fromLatin1(raise).section(u'|', 0, 0))
+                 .arg(QString::fromLatin1(raise).section(u'|', 1)));
+        exec(QStringLiteral("select setval('_refusals', 1, false)"));
+        exec(QStringLiteral("delete from szamla"));
+    };
+    exec(QStringLiteral("create or replace function _refuse() returns trigger language plpgsql as $$"
+                        " begin return NEW; end $$"));
+    exec(QStringLiteral("create trigger refuse before insert on idoszak for each row execute function _refuse()"));
+
+    const struct {
+        const char *name;
+        const char *raise;   // "times|statement"
+        int made;
+        SkipReason reason;
+        int skipped;
+        bool fails;
+    } cases[] = {
+        // The slice and the contract's own write lose; the one retry wins.
+        {"deadlock once", "2|raise exception 'deadlock' using errcode = 'deadlock_detected'", 3, SkipReason::Holtpont, 0, false},
+        {"deadlock always", "100|raise exception 'deadlock' using errcode = 'deadlock_detected'", 2, SkipReason::Holtpont, 1, false},
+        {"serialization always", "100|raise exception 'serialize' using errcode = 'serialization_failure'", 2,
+         SkipReason::Holtpont, 1, false},
+        // A month already held by another document: another workstation billed it.
+        {"month clash", "100|raise exception 'duplicate' using errcode = 'unique_violation',"
+                        " constraint = 'idoszak_szerzodes_ev_ho_key'", 2, SkipReason::Utkozes, 1, false},
+        // Any other clash is an error, not another workstation.
+        {"other clash", "100|raise exception 'duplicate' using errcode = 'unique_violation', constraint = 'masik'", 1,
+         SkipReason::Utkozes, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        refuse(c.raise);
+        auto r = generate(monthly({classA}));
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.value().made, c.made);
+        EXPECT_EQ(r.value().skipped.value(c.reason), c.skipped);
+        EXPECT_EQ(!r.value().error.isEmpty(), c.fails);
+        if (c.fails) {
+            EXPECT_EQ(r.value().errorContract, cs[1]);
+            EXPECT_EQ(r.value().errorSqlState, QStringLiteral("23505"));
+            EXPECT_EQ(r.value().failureText(),
+                      QStringLiteral("Az előszámla készítés hibával leállt a(z) Ok 1 fizetőjű szerződésnél (szerződés kód: %1)."
+                                     " Az addig elkészült előszámlák megmaradtak. Adatbázis hibakód: 23505.")
+                          .arg(cs[1]));
+        }
+    }
+}
+
+TEST_F(GenerationTest, InvoicedContractsAreToldAsTheyAreReached)
+{
+    QList<int> cs;
+    for (const char *name : {"Aa", "Bb", "Cc", "Dd"}) {
+        const int c = contract(QString::fromLatin1(name));
+        item(c, rent, 1, 1000);
+        cs << c;
+    }
+    ASSERT_TRUE(generate(monthly({classA})).ok());
+    InvoicingParams ip;
+    ip.kelte = kToday;
+    ASSERT_TRUE(InvoicingService(db())
+                    .invoice({scalar(QStringLiteral("select kod from szamla where szamla_szerzodeskod = %1").arg(cs[0])).toInt(),
+                              scalar(QStringLiteral("select kod from szamla where szamla_szerzodeskod = %1").arg(cs[2])).toInt()},
+                             ip)
+                    .ok());
+    exec(QStringLiteral("delete from szamla where szamla_bizonylatszam is null"));
+
+    QStringList events;
+    GenerationControl control;
+    control.progress = [&](int done, int) { events << QStringLiteral("p%1").arg(done); };
+    control.notice = [&](const QString &, const QString &) { events << QStringLiteral("számla"); };
+    PreInvoiceEngine engine(db());
+    auto r = engine.run(monthly({classA}), options(false, false, true), control);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.value().made, 2);
+    EXPECT_EQ(events, (QStringList{"számla", "p1", "p2", "számla", "p3", "p4"}));
 }

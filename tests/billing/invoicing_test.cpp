@@ -280,3 +280,34 @@ TEST_F(InvoicingTest, MaintenanceRecomputesUnroundedTotals)
     EXPECT_DOUBLE_EQ(t.value().fizetendo, 1612);
     EXPECT_NEAR(t.value().kerekites, 0.095, 1e-9);
 }
+
+TEST_F(InvoicingTest, AnEmptySheetRemarkKeepsTheDocumentsRemark)
+{
+    const struct {
+        const char *name;
+        QString contractRemark;
+        QString sheetRemark;
+        QString stored;
+    } cases[] = {
+        {"no sheet remark", QStringLiteral("Köszönjük."), QString(), QStringLiteral("Köszönjük.")},
+        {"empty sheet remark", QStringLiteral("Köszönjük."), QStringLiteral(""), QStringLiteral("Köszönjük.")},
+        {"appended directly", QStringLiteral("Köszönjük."), QStringLiteral(" Fizessen időben!"),
+         QStringLiteral("Köszönjük. Fizessen időben!")},
+        {"sheet remark alone", QString(), QStringLiteral("Fizessen időben!"), QStringLiteral("Fizessen időben!")},
+        {"neither", QString(), QString(), QStringLiteral("NULL")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ContractSpec sp;
+        sp.nev = QString::fromLatin1(c.name);
+        sp.megjegyzes = c.contractRemark;
+        const int k = contract(sp);
+        item(k, rent, 1, 1000);
+        preInvoices();
+        InvoicingParams p;
+        p.kelte = QDate(2024, 4, 5);
+        p.megjegyzes = c.sheetRemark;
+        ASSERT_TRUE(InvoicingService(db()).invoice({docOf(k)}, p).ok());
+        EXPECT_EQ(doc(docOf(k), QStringLiteral("szamla_megjegyzes")), c.stored);
+    }
+}

@@ -347,3 +347,41 @@ TEST_F(RegisterWindowTest, PagingAndTheRecordLimit)
     w->prepareShow();
     EXPECT_EQ(bar->Label_limit->text(), QStringLiteral("max. 2 tétel!"));
 }
+
+TEST_F(RegisterWindowTest, GroupRunStopsAfterTheDocumentInProgress)
+{
+    for (int i = 0; i < 4; ++i)
+        item(contract(QStringLiteral("Partner %1").arg(i)), rent, 1, 1000);
+    generateThisMonth();
+    TSzamla_listaForm *w = windows->szamlaLista();
+    w->prepareShow();
+    QList<int> seen;
+    w->onProgress = [&](int done, int) {
+        seen << done;
+        if (done == 1)
+            w->reject();   // Esc
+    };
+    fillSheet([](TSzamlazasForm *sheet) { sheet->CheckBox_Print->setChecked(false); });
+    w->invoiceRun();
+    w->onProgress = nullptr;
+    EXPECT_EQ(seen, QList<int>{1});
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where szamla_bizonylatszam is not null")), QStringLiteral("1"));
+}
+
+TEST_F(RegisterWindowTest, ADeletionFailureSaysWhy)
+{
+    const int a = contract(QStringLiteral("Anna"));
+    item(a, rent, 1, 1000);
+    generateThisMonth();
+    exec(QStringLiteral("create function _keep() returns trigger language plpgsql as $$"
+                        " begin raise exception 'a bizonylat zárolva'; end $$"));
+    exec(QStringLiteral("create trigger keep before delete on szamla for each row execute function _keep()"));
+    TSzamla_listaForm *w = windows->szamlaLista();
+    w->prepareShow();
+    w->setCurrentKod(docOf(a));
+    w->deletePreInvoice();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Törlés hiba"));
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("A törlés nem hajtható végre.\n"))) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("a bizonylat zárolva")));
+}

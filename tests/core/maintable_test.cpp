@@ -122,3 +122,51 @@ TEST(IniFile, ParsesCaseInsensitivelyAndOlderAnsiFiles)
     const IniFile ini = IniFile::parse(QByteArray("[invoice]\r\nMASODBIZ = D\xed" "jbek\xe9r\xf5\r\n"));
     EXPECT_EQ(ini.value(QStringLiteral("Invoice"), QStringLiteral("MasodBiz")), QStringLiteral("Díjbekérő"));
 }
+
+TEST(MainTable, AStoppedReadWritesTheRestBackAsTheFileHadIt)
+{
+    IniDir d;
+    const QString saveMan = QStringLiteral("[SaveMan_") + d.dir() + QStringLiteral("]\r\n");
+    d.write("; kesk_szamla.ini of the front desk\r\n[Colors]\r\n; house colours\r\nMain=111\r\n"
+            "[Ev]\r\nNyitottEv=2O13\r\n[PrinterManager]\r\nPrinter=HP LaserJet\r\nInvPrinter1=Szamla\r\n"
+            "InvPrinter1_1bin=7\r\n" + (saveMan + QStringLiteral("SaveDay=5\r\nSaveDir=/mentes\r\n")).toUtf8());
+    TMainTable t;
+    ASSERT_FALSE(ReadIniSettings(t, d.dir()).ok());
+    EXPECT_EQ(t.ColorMain, 111);
+    t.ColorMain = 222;   // a key that was read is written from memory
+    ASSERT_TRUE(WriteIniSettings(t, d.dir()).ok());
+
+    const IniFile ini = d.read();
+    const QString section = QStringLiteral("SaveMan_") + d.dir();
+    const struct { const char *section; const char *key; QString value; } cases[] = {
+        {"Ev", "NyitottEv", QStringLiteral("2O13")},
+        {"PrinterManager", "Printer", QStringLiteral("HP LaserJet")},
+        {"PrinterManager", "InvPrinter1", QStringLiteral("Szamla")},
+        {"PrinterManager", "InvPrinter1_1bin", QStringLiteral("7")},
+        {nullptr, "SaveDay", QStringLiteral("5")},
+        {nullptr, "SaveDir", QStringLiteral("/mentes")},
+        {"Colors", "Main", QStringLiteral("222")},
+    };
+    for (const auto &c : cases) {
+        const QString s = c.section ? QString::fromLatin1(c.section) : section;
+        EXPECT_EQ(ini.value(s, QString::fromLatin1(c.key), QStringLiteral("<none>")), c.value) << c.key;
+    }
+    // Keys the file never had are not invented by a stopped read.
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("PrinterManager"), QStringLiteral("EnvPrinter")));
+    const QByteArray text = [&] {
+        QFile f(iniFilePath(d.dir()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_TRUE(text.startsWith("; kesk_szamla.ini of the front desk\r\n")) << text.constData();
+    EXPECT_TRUE(text.contains("[Colors]\r\n; house colours\r\nMain=222\r\n")) << text.constData();
+}
+
+TEST(MainTable, EmptySaveDirFallsBackLikeAMissingOne)
+{
+    IniDir d;
+    d.write((QStringLiteral("[SaveMan_") + d.dir() + QStringLiteral("]\r\nSaveDir=\r\n")).toUtf8());
+    TMainTable t;
+    ASSERT_TRUE(ReadIniSettings(t, d.dir()).ok());
+    EXPECT_EQ(t.SaveDir, d.dir() + QStringLiteral("saved"));
+    EXPECT_TRUE(QDir(t.SaveDir).exists());
+}

@@ -218,3 +218,36 @@ TEST_F(SchemaTest, DescriptionFunctions)
     exec("INSERT INTO giro (giro_kod, bank_nev) VALUES ('11773016', 'OTP Bank Debrecen')");
     EXPECT_EQ(val("SELECT get_giro_bank('11773016-12345678')"), "OTP Bank Debrecen");
 }
+
+// The documents' references are checked once per statement, and just as strictly as
+// foreign keys: a missing key or 0 is refused, a named master row cannot be deleted.
+TEST_F(SchemaTest, DocumentReferencesAreCheckedPerStatement)
+{
+    exec("INSERT INTO partner (kod, f_nev) VALUES (1, 'P')");
+    exec("INSERT INTO utcakod (kod, t_nev) VALUES (1, 'Fő utca')");
+    exec("INSERT INTO ingatlan (kod, utcakod) VALUES (1, 1)");
+    exec("INSERT INTO szolgtetel (kod, nev, afakulcs) VALUES (1, 'Lakbér', 5)");
+    exec("INSERT INTO szerzodes (kod, partnerkod, ingatlankod) VALUES (1, 1, 1)");
+    exec("INSERT INTO szamla (kod, szamla_partnerkod, szamla_szerzodeskod, szamla_ingatlankod) VALUES (100, 1, 1, 1)");
+    exec("INSERT INTO tetel (tetel_szamla_kod, tetel_szolgtetel) VALUES (100, 1)");
+    exec("INSERT INTO idoszak (szerzodeskod, ev, ho, szamla_kod, teljes) VALUES (1, 2024, 4, 100, '1')");
+    const char *refusedStatements[] = {
+        "INSERT INTO szamla (szamla_partnerkod) VALUES (2)",
+        "INSERT INTO szamla (szamla_szerzodeskod) VALUES (0)",
+        "INSERT INTO szamla (szamla_partnerkod, szamla_ingatlankod) VALUES (1, 1), (1, 9)",
+        "UPDATE szamla SET szamla_szerzodeskod = 7 WHERE kod = 100",
+        "INSERT INTO tetel (tetel_szamla_kod) VALUES (5)",
+        "INSERT INTO tetel (tetel_szamla_kod, tetel_szolgtetel) VALUES (100, 3)",
+        "INSERT INTO idoszak (szerzodeskod, ev, ho, teljes) VALUES (4, 2024, 5, '1')",
+        "INSERT INTO idoszak (szerzodeskod, ev, ho, szamla_kod, teljes) VALUES (1, 2024, 5, 8, '1')",
+        "DELETE FROM partner WHERE kod = 1",
+        "DELETE FROM ingatlan WHERE kod = 1",
+        "DELETE FROM szolgtetel WHERE kod = 1",
+    };
+    for (const char *sql : refusedStatements)
+        EXPECT_TRUE(failing(QString::fromLatin1(sql)).contains(QStringLiteral("violates foreign key constraint"))) << sql;
+    EXPECT_TRUE(failing("DELETE FROM szerzodes WHERE kod = 1").contains(QStringLiteral("violates foreign key constraint")));
+    // Removing the document takes its items and months.
+    exec("DELETE FROM szamla WHERE kod = 100");
+    EXPECT_EQ(val("SELECT (SELECT count(*) FROM tetel) || '/' || (SELECT count(*) FROM idoszak)"), "0/0");
+}

@@ -368,4 +368,25 @@ TEST_F(ClerkWindows, UserWindowForAnOrdinaryUser)
     EXPECT_EQ(count(QStringLiteral("select count(*) from munkat where munkat_userid = 'uj'")), 1);
 }
 
+TEST_F(ClerkWindows, AdministratorGrantsRightsOverTheUserList)
+{
+    exec(QStringLiteral("insert into munkat (munkat_nev, munkat_userid, munkat_passwd) values ('Kovács Béla', 'bela', 'x')"));
+    session.userId = QStringLiteral("admin");
+    session.superUser = true;
+    auto *users = open<TMunkatarsForm>(QStringLiteral("TMunkatarsForm"));
+    ASSERT_TRUE(users->controller()->locateKod(one(QStringLiteral("select kod from munkat where munkat_userid = 'bela'")).toInt()));
+    QApplication::processEvents();
+    for (const char *name : {"DBCheckBox_torzs_jog_munkatars_i", "DBCheckBox_torzs_jog_munkatars_d"}) {
+        auto *box = users->findChild<QCheckBox *>(QString::fromLatin1(name));
+        ASSERT_TRUE(box) << name;
+        EXPECT_TRUE(box->isEnabled()) << name;
+        box->click();
+    }
+    users->Rogzites->trigger();
+    ASSERT_EQ(users->controller()->state(), EditState::Browse) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(one(QStringLiteral("select concat(torzs_jog_munkatars_i, torzs_jog_munkatars_e, torzs_jog_munkatars_d)"
+                                 " from _setup where userid = 'bela'")),
+              QStringLiteral("101"));
+}
+
 } // namespace

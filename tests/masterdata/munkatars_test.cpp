@@ -100,3 +100,64 @@ TEST_F(MunkatarsBrowseTest, OrdinaryUsersNeedTheirRights)
     EXPECT_EQ(b.deleteCurrent().kind, DeleteOutcome::Nothing);
     EXPECT_EQ(count(QStringLiteral("select count(*) from munkat where munkat_userid = 'uj'")), 1);
 }
+
+TEST_F(MunkatarsBrowseTest, OnlyAnAdministratorChangesAnAdministratorsRow)
+{
+    exec(QStringLiteral("insert into munkat (munkat_nev, munkat_userid, munkat_passwd) values ('Kovács Béla', 'bela', 'x')"));
+    exec(QStringLiteral("insert into _setup (userid, torzs_jog_munkatars_i, torzs_jog_munkatars_e, torzs_jog_munkatars_d) values ('bela', 1, 1, 1)"));
+    const int admin = scalar(QStringLiteral("select kod from munkat where munkat_superuser = 1 and kod <> 0 order by kod limit 1")).toInt();
+    ASSERT_GT(admin, 0);
+    const QString adminHash = scalar(QStringLiteral("select munkat_passwd from munkat where kod = %1").arg(admin));
+    session.userId = QStringLiteral("bela");
+    session.superUser = false;
+    MunkatarsBrowse b(*data);
+    show(b);
+    ASSERT_TRUE(b.locateKod(admin));
+    // A new password on the administrator's row would hand the account over.
+    EXPECT_FALSE(b.setValue(MunkatarsBrowse::kNewPassword, QStringLiteral("atvettem")));
+    EXPECT_EQ(b.state(), EditState::Browse);
+    EXPECT_EQ(b.deleteCurrent().message.text, QStringLiteral("Adminisztrátort csak adminisztrátor törölhet!"));
+    EXPECT_EQ(scalar(QStringLiteral("select munkat_passwd from munkat where kod = %1").arg(admin)), adminHash);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from munkat")), 3);
+
+    // His own row and other ordinary rows he may change, but not grant rights.
+    const int own = scalar(QStringLiteral("select kod from munkat where munkat_userid = 'bela'")).toInt();
+    ASSERT_TRUE(b.locateKod(own));
+    EXPECT_TRUE(b.setValue(QStringLiteral("munkat_telefon"), QStringLiteral("1")));
+    b.setValue(MunkatarsBrowse::kRightDelete, 0);
+    EXPECT_EQ(b.post().message.text, QStringLiteral("Munkatárs jogosultságot csak adminisztrátor adhat!"));
+    b.setValue(MunkatarsBrowse::kRightDelete, 1);
+    EXPECT_TRUE(b.post().ok);
+}
+
+TEST_F(MunkatarsBrowseTest, AnAdministratorSetsTheRightsOfAUser)
+{
+    exec(QStringLiteral("insert into munkat (munkat_nev, munkat_userid, munkat_passwd) values ('Kovács Béla', 'bela', 'x')"));
+    session.userId = QStringLiteral("admin");
+    session.superUser = true;
+    const int bela = scalar(QStringLiteral("select kod from munkat where munkat_userid = 'bela'")).toInt();
+    const char *rightsOf = "select concat(torzs_jog_munkatars_i, torzs_jog_munkatars_e, torzs_jog_munkatars_d, '/', count(*) over ())"
+                           " from _setup where userid = 'bela'";
+    struct Case { int i, e, d; const char *stored; };
+    const Case cases[] = {
+        {1, 1, 0, "110/1"},   // a user who never logged in gets his _setup row
+        {0, 1, 1, "011/1"},   // and later changes go to the same row
+    };
+    for (const Case &c : cases) {
+        MunkatarsBrowse b(*data);
+        show(b);
+        ASSERT_TRUE(b.locateKod(bela));
+        b.setValue(MunkatarsBrowse::kRightInsert, c.i);
+        b.setValue(MunkatarsBrowse::kRightEdit, c.e);
+        b.setValue(MunkatarsBrowse::kRightDelete, c.d);
+        ASSERT_TRUE(b.post().ok);
+        EXPECT_EQ(scalar(QString::fromLatin1(rightsOf)), QString::fromLatin1(c.stored));
+        EXPECT_EQ(b.value(MunkatarsBrowse::kRightEdit).toInt(), c.e) << "the list shows what was stored";
+    }
+    // What was granted is what the user then may do.
+    session.userId = QStringLiteral("bela");
+    session.superUser = false;
+    MunkatarsBrowse asBela(*data);
+    show(asBela);
+    EXPECT_EQ(asBela.rights(), (MunkatarsRights{false, true, true}));
+}

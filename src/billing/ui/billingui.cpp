@@ -41,6 +41,12 @@ void HookError(const WindowHooks &hooks, QWidget *parent, const QString &text)
     HookTell(hooks, parent, DialogCaption(), text);
 }
 
+QString DeleteFailureText(const QString &why)
+{
+    const QString head = QStringLiteral("A törlés nem hajtható végre.");
+    return why.isEmpty() || why == head ? head : head + QLatin1Char('\n') + why;
+}
+
 void HookNotAvailable(const WindowHooks &hooks, QWidget *parent, const QString &what)
 {
     HookTell(hooks, parent, DialogCaption(),

@@ -30,6 +30,8 @@ bool HookAsk(const WindowHooks &hooks, QWidget *parent, const QString &caption, 
 void HookTell(const WindowHooks &hooks, QWidget *parent, const QString &caption, const QString &text);
 // The error of a failed database step, with the application's caption.
 void HookError(const WindowHooks &hooks, QWidget *parent, const QString &text);
+// "A törlés nem hajtható végre." followed by why, on its own line.
+QString DeleteFailureText(const QString &why);
 // A function whose window is not part of this build yet.
 void HookNotAvailable(const WindowHooks &hooks, QWidget *parent, const QString &what);
 

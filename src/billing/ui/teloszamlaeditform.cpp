@@ -244,6 +244,12 @@ void TEloszamlaEditForm::buildUi()
         DBCtrlGrid->setColumnWidth(i, widths[i]);
     DBCtrlGrid->horizontalHeader()->setStretchLastSection(true);
     il->addWidget(DBCtrlGrid, 1);
+    il->addWidget(new QLabel(QStringLiteral("A számítás levezetése:"), itemsBox));
+    Memo_levezetes = new QPlainTextEdit(itemsBox);
+    Memo_levezetes->setObjectName(QStringLiteral("Memo_levezetes"));
+    Memo_levezetes->setReadOnly(true);
+    Memo_levezetes->setMaximumHeight(150);
+    il->addWidget(Memo_levezetes);
     root->addWidget(itemsBox, 1);
 
     for (QLineEdit *e : {Edit_nev, Edit_adoszam, Edit_iszam, Edit_telepules, Edit_utca, Edit_banksz, Edit_hatarnap,
@@ -271,6 +277,7 @@ void TEloszamlaEditForm::buildUi()
             [this](int row, int, int previousRow, int) {
                 currentItemChanged(row, previousRow);
                 updateActions();
+                showExplanation();
             });
     connect(DBCtrlGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
         if (column == kColSzolgTetel)
@@ -311,7 +318,39 @@ Status TEloszamlaEditForm::open(int szamlaKod)
     showHeader();
     showItems();
     updateActions();
+    // The explanation is of the document as the run made it; a document that cannot be
+    // explained still opens.
+    auto why = explainDocument(m_windows.data().ZConnection(), szamlaKod);
+    m_explanation.reset();
+    if (why)
+        m_explanation = why.value();
+    showExplanation();
     return Status::success();
+}
+
+void TEloszamlaEditForm::showExplanation()
+{
+    if (!m_explanation) {
+        Memo_levezetes->setPlainText(QStringLiteral("A bizonylat számítása nem mutatható be."));
+        return;
+    }
+    QStringList text;
+    const int row = DBCtrlGrid->currentRow();
+    if (row >= 0 && row < m_items.size()) {
+        StoredLine line;
+        line.kod = m_items[row].kod;
+        line.szolgtetel = m_items[row].szolgtetel;
+        if (const ItemExplanation *e = m_explanation->itemFor(line)) {
+            text << explainItem(*m_explanation, *e);
+            if (e->net != m_items[row].osszeg)
+                text << QStringLiteral("A tételt azóta kézzel módosították: nettója most %1.").arg(AmountText(m_items[row].osszeg));
+            text << QString();
+        }
+        else
+            text << QStringLiteral("Ezt a tételt kézzel vették fel vagy módosították, nincs számított levezetése.") << QString();
+    }
+    text << explainHeader(*m_explanation);
+    Memo_levezetes->setPlainText(text.join(QLatin1Char('\n')));
 }
 
 void TEloszamlaEditForm::showHeader()

@@ -4,9 +4,11 @@
 // (the navigator's store, leaving the line, or "Rögzítés"), and after every stored or deleted
 // line the header totals are recomputed from the stored lines. A change of the subsidy, the
 // compensation or the payment method recomputes the totals at once.
+#include "billing/explanation.h"
 #include "billing/preinvoiceedit.h"
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -49,6 +51,8 @@ public:
     QLineEdit *Edit_fizetocim = nullptr;
     QPlainTextEdit *Memo_megjegyzes = nullptr;
     QPlainTextEdit *Memo_melleklet = nullptr;
+    // How the current item and the header were computed (read-only).
+    QPlainTextEdit *Memo_levezetes = nullptr;
     QLabel *Label_masodbiz = nullptr;
     QLabel *Label_osszeg = nullptr;
     QLabel *Label_afa = nullptr;
@@ -112,6 +116,7 @@ private:
     void currentItemChanged(int row, int previousRow);
     void updateActions();
     bool closeGuard();
+    void showExplanation();
 
     BillingWindows &m_windows;
     std::unique_ptr<PreInvoiceEditService> m_service;
@@ -125,6 +130,7 @@ private:
     PreInvoiceItem m_itemWork;
     bool m_loading = false;
     bool m_closing = false;
+    std::optional<DocumentExplanationReport> m_explanation;   // of the document as opened
 };
 
 } // namespace tovrin

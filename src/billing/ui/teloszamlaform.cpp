@@ -400,15 +400,23 @@ void TEloszamlaForm::Eloszamla_Keszites()
 {
     if (m_running)
         return;
+    // The contract the clerk picked, taken before the list is reopened: the refresh falls back
+    // to the first row when the picked one is no longer listed.
+    const bool onlyOne = CheckBox_onlyone->isChecked();
+    const int current = currentContractKod();
+    if (onlyOne && current == 0)
+        return;
     // The run walks what the list shows: changed choices are listed first.
     if (m_refreshDue)
         refresh();
     if (!m_period.start.isValid())
         return;
-    const bool onlyOne = CheckBox_onlyone->isChecked();
-    const int current = currentContractKod();
-    if (onlyOne && current == 0)
+    if (onlyOne && m_model->rowOfKey(current) < 0) {
+        HookTell(m_windows.hooks(), this, QStringLiteral("Előszámla készítés hiba"),
+                 QStringLiteral("A kijelölt szerződés a frissített listában már nem szerepel, ezért nem készült előszámla. "
+                                "Válassza ki újra a szerződést!"));
         return;
+    }
 
     WindowHooks &hooks = m_windows.hooks();
     ContractSelection sel = selection();
@@ -453,7 +461,7 @@ void TEloszamlaForm::Eloszamla_Keszites()
     engine.setBatchSize(m_batch);
     auto result = engine.run(sel, options, control);
     m_summary = result ? result.value() : GenerationSummary{};
-    const QString error = result ? result.value().error : result.error();
+    const QString error = result ? m_summary.failureText() : result.error();
 
     // Restore: the delete box is unticked after every run, the overwrite box keeps its tick.
     QApplication::restoreOverrideCursor();
@@ -468,9 +476,11 @@ void TEloszamlaForm::Eloszamla_Keszites()
     Gauge->setTextVisible(false);
     Label_eredmeny->setText(summaryText(m_summary));
 
-    HookTell(hooks, this, ApplicationTitle(), QStringLiteral("Előszámla készítési folyamat vége."));
+    // A failed run says so and never shows the closing message of a finished one.
     if (!error.isEmpty())
-        HookError(hooks, this, error);
+        HookTell(hooks, this, QStringLiteral("Előszámla készítés hiba"), error);
+    else
+        HookTell(hooks, this, ApplicationTitle(), QStringLiteral("Előszámla készítési folyamat vége."));
 }
 
 void TEloszamlaForm::maintain()

@@ -476,7 +476,7 @@ void TSzamla_listaForm::deletePreInvoice()
     if (!HookAsk(m_windows.hooks(), this, DialogCaption(), QStringLiteral("Törölhető a kijelölt tétel?")))
         return;
     if (auto st = InvoicingService(m_windows.data()).deletePreInvoice(kod); !st)
-        HookTell(m_windows.hooks(), this, QStringLiteral("Törlés hiba"), QStringLiteral("A törlés nem hajtható végre."));
+        HookTell(m_windows.hooks(), this, QStringLiteral("Törlés hiba"), DeleteFailureText(st.error()));
     refresh(false);
 }
 

@@ -111,7 +111,7 @@ private:
     bool m_running = false;
     bool m_firstLoad = true;
     bool m_switching = false;
-    int m_batch = 10;
+    int m_batch = 1;   // one document per transaction: stop and repaint after each
     std::atomic_bool m_stop{false};
 };
 

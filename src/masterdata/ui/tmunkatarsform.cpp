@@ -32,6 +32,20 @@ TMunkatarsForm::TMunkatarsForm(TDMData &data, WindowHooks &hooks, QWidget *paren
     DBCheckBox_superuser->setObjectName(QStringLiteral("DBCheckBox_munkat_superuser"));
     binder().bind(DBCheckBox_superuser, QStringLiteral("munkat_superuser"), 1, 0);
     g->addWidget(DBCheckBox_superuser, 6, 3, Qt::AlignTop);
+    // Rights of an ordinary user over this list; only an administrator sets them.
+    const struct { const char *caption; const QString &field; } rights[] = {
+        {"Munkatársat felvehet", MunkatarsBrowse::kRightInsert},
+        {"Munkatársat módosíthat", MunkatarsBrowse::kRightEdit},
+        {"Munkatársat törölhet", MunkatarsBrowse::kRightDelete},
+    };
+    int at = 7;
+    for (const auto &r : rights) {
+        auto *box = new QCheckBox(QString::fromUtf8(r.caption), Panel_Also);
+        box->setObjectName(QStringLiteral("DBCheckBox_") + r.field);
+        binder().bind(box, r.field, 1, 0);
+        g->addWidget(box, at++, 3, Qt::AlignTop);
+        m_rightBoxes << box;
+    }
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
@@ -45,6 +59,8 @@ void TMunkatarsForm::currentRowChanged()
 {
     DBEdit_userid->setEnabled(users()->loginNameEditable());
     DBCheckBox_superuser->setEnabled(users()->isAdministrator());
+    for (QCheckBox *box : m_rightBoxes)
+        box->setEnabled(users()->isAdministrator());
 }
 
 void TMunkatarsForm::stateChangedExtras()

@@ -3,6 +3,7 @@
 // the stored one is never shown. The login name can be typed only until it is stored, the
 // administrator box only by administrators, and ordinary users need their rights.
 #include "browse/ui/tbrowserform.h"
+#include <QList>
 
 class QCheckBox;
 
@@ -19,6 +20,7 @@ public:
     QLineEdit *DBEdit_userid = nullptr;
     QLineEdit *Edit_jelszo = nullptr;
     QCheckBox *DBCheckBox_superuser = nullptr;
+    QList<QCheckBox *> m_rightBoxes;   // add, change, delete users
     QAction *Nyomtat = nullptr;
 
     void print();
