@@ -1,4 +1,5 @@
 #include "app/menurights.h"
+#include "db/query.h"
 #include "db/transaction.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,20 +85,15 @@ Status MenuRights::SaveMenuStructure(const QString &userId, const QList<QPair<QS
 {
     ScopedTransaction tx(m_db());
     if (!tx.active())
-        return Status::failure(tx.startError());
-    QSqlQuery del(m_db());
-    del.prepare(QStringLiteral("DELETE FROM _menus WHERE userid = ?"));
-    del.addBindValue(userId);
-    if (!del.exec())
-        return Status::failure(del.lastError().text());
-    QSqlQuery ins(m_db());
-    ins.prepare(QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES (?, ?, ?)"));
+        return tx.startStatus();
+    if (Status s = db::exec(tx.query(), QStringLiteral("DELETE FROM _menus WHERE userid = ?"), {userId}); !s)
+        return s;
+    QSqlQuery &ins = tx.query();
     for (const auto &[item, state] : states) {
-        ins.addBindValue(userId);
-        ins.addBindValue(item);
-        ins.addBindValue(state);
-        if (!ins.exec())
-            return Status::failure(ins.lastError().text());
+        if (Status s = db::exec(ins, QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES (?, ?, ?)"),
+                                {userId, item, state});
+            !s)
+            return s;
     }
     if (Status s = tx.commit(); !s)
         return s;

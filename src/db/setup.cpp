@@ -1,4 +1,5 @@
 #include "db/setup.h"
+#include "db/query.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -8,12 +9,7 @@ namespace {
 Status runUpdate(QSqlDatabase db, const QString &sql, const QVariantList &params)
 {
     QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Status::failure(q.lastError().text());
-    return Status::success();
+    return db::exec(q, sql, params);
 }
 } // namespace
 

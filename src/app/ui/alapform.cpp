@@ -1,6 +1,8 @@
 #include "app/ui/alapform.h"
 #include "app/ui/buttonpictures.h"
-#include "app/ui/formpropman.h"
+#include "app/appsettings.h"
+#include "core/session.h"
+#include "db/tdmdata.h"
 #include "core/maintable.h"
 #include "core/session.h"
 #include "core/ui/entermovesfocus.h"
@@ -47,7 +49,7 @@ void setComboText(QComboBox *c, const QString &text)
 }
 } // namespace
 
-TAlapForm::TAlapForm(TFormPropMan &main) : QDialog(&main), m_main(main)
+TAlapForm::TAlapForm(const DialogContext &context) : QDialog(context.parent()), m_main(context)
 {
     setObjectName(QStringLiteral("AlapForm"));
     setWindowTitle(QStringLiteral("Alap beállítások"));

@@ -1,6 +1,8 @@
 #include "app/ui/nyitform.h"
 #include "app/ui/buttonpictures.h"
-#include "app/ui/formpropman.h"
+#include "app/appsettings.h"
+#include "core/session.h"
+#include "db/tdmdata.h"
 #include "core/maintable.h"
 #include "core/session.h"
 #include "core/ui/entermovesfocus.h"
@@ -40,7 +42,7 @@ QLabel *header(const QString &text, QWidget *parent)
 }
 } // namespace
 
-TNyit_Form::TNyit_Form(TFormPropMan &main) : QDialog(&main), m_main(main)
+TNyit_Form::TNyit_Form(const DialogContext &context) : QDialog(context.parent()), m_main(context)
 {
     setObjectName(QStringLiteral("Nyit_Form"));
     setWindowTitle(QStringLiteral("Év váltás"));
@@ -89,7 +91,7 @@ void TNyit_Form::Rogzit()
     accept();
 }
 
-TElszamolasi_idoszakForm::TElszamolasi_idoszakForm(TFormPropMan &main) : QDialog(&main), m_main(main)
+TElszamolasi_idoszakForm::TElszamolasi_idoszakForm(const DialogContext &context) : QDialog(context.parent()), m_main(context)
 {
     setObjectName(QStringLiteral("Elszamolasi_idoszakForm"));
     setWindowTitle(QStringLiteral("Elszámolási időszak"));

@@ -2,7 +2,9 @@
 #include "app/company.h"
 #include "app/secretseal.h"
 #include "app/ui/buttonpictures.h"
-#include "app/ui/formpropman.h"
+#include "app/appsettings.h"
+#include "core/session.h"
+#include "db/tdmdata.h"
 #include "core/session.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/messages.h"
@@ -39,7 +41,7 @@ QString valueText(const QVariant &v)
 }
 } // namespace
 
-TVallalatForm::TVallalatForm(TFormPropMan &main) : QDialog(&main), m_main(main)
+TVallalatForm::TVallalatForm(const DialogContext &context) : QDialog(context.parent()), m_main(context)
 {
     setObjectName(QStringLiteral("VallalatForm"));
     setWindowTitle(QStringLiteral("Vállalat törzs"));
@@ -424,7 +426,7 @@ bool TVallalatForm::Torles()
         return false;
     const Status s = DeleteCompany(m_main.data().ZConnection(), m_rows[m_index].value(QStringLiteral("kod")).toInt());
     if (!s) {
-        const UserMessage m = TDMData::DeleteError(s.error());
+        const UserMessage m = TDMData::DeleteError(s);
         ShowMessage(this, m.caption, m.text, QMessageBox::Warning);
         return false;
     }
