@@ -136,7 +136,7 @@ Result<int> StoreCompany(QSqlDatabase db, const QSqlRecord &record)
         values << record.value(QStringLiteral("kod"));
     }
     QSqlQuery q(db);
-    if (Status s = db::exec(q, sql, values, db::Rows::Scrollable); !s)
+    if (Status s = db::exec(q, sql, values); !s)
         return Result<int>(s);
     if (inserting)
         return q.next() ? q.value(0).toInt() : 0;

@@ -98,7 +98,7 @@ QString orderClause(const ContractSelection &s)
         + QStringLiteral(", sz.kod");
 }
 
-Status prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params); }
+Status prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params, db::Rows::ForwardOnly); }
 
 ContractData readContract(const QSqlQuery &q, bool withAdatsor)
 {

@@ -13,7 +13,7 @@ namespace tovrin {
 
 namespace {
 
-using db::exec;
+Status exec(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params, db::Rows::ForwardOnly); }
 
 QVariant dateOrNull(const std::optional<QDate> &d)
 {

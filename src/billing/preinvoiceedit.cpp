@@ -11,7 +11,7 @@ namespace tovrin {
 
 namespace {
 
-Status run(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params); }
+Status run(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params, db::Rows::ForwardOnly); }
 
 QVariant textOrNull(const QString &s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 QVariant intOrNull(int v) { return v ? QVariant(v) : QVariant(QMetaType::fromType<int>()); }

@@ -127,7 +127,7 @@ void addIdoszakRows(CopyRows &r, const RunContext &ctx, int szamlaKod, const Pla
     }
 }
 
-using db::exec;
+Status exec(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params, db::Rows::ForwardOnly); }
 
 // Writes the plans in one transaction. Plans whose pre-invoice was numbered meanwhile are
 // left out (their outcome says so); everything else is written or, on a failure, nothing.

@@ -14,7 +14,7 @@ template <typename T, typename Fn>
 Result<T> lookup(QSqlDatabase db, const QString &sql, const QVariantList &params, T none, Fn fn)
 {
     QSqlQuery q(db);
-    if (Status s = db::exec(q, sql, params); !s)
+    if (Status s = db::exec(q, sql, params, db::Rows::ForwardOnly); !s)
         return Result<T>(s);
     if (!q.next())
         return none;

@@ -99,7 +99,7 @@ Result<TBizInfo> TDMData::GetBizInfo(int szerzodesKod, bool deleteDraft, const Q
                             " and coalesce(szamla_bizonylatszam, '') = '')",
                             "delete from szamla where kod = ? and coalesce(szamla_bizonylatszam, '') = ''"}) {
         QSqlQuery &d = tx.query();
-        if (Status s = db::exec(d, QString::fromLatin1(sql), {k.value()}, db::Rows::Scrollable); !s)
+        if (Status s = db::exec(d, QString::fromLatin1(sql), {k.value()}); !s)
             return Result<TBizInfo>(s);
         deletedHeaders = d.numRowsAffected();
     }

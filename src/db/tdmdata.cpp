@@ -67,7 +67,7 @@ QSqlDatabase TDMData::ZConnection_behind() const { return QSqlDatabase::database
 Result<QString> TDMData::GetSQLResult(const QString &sql, const QVariantList &params, QSqlDatabase db) const
 {
     QSqlQuery q(pick(db));
-    if (Status s = db::exec(q, sql, params, db::Rows::Scrollable); !s)
+    if (Status s = db::exec(q, sql, params); !s)
         return Result<QString>(s);
     return q.next() ? q.value(0).toString() : QString();
 }
@@ -75,7 +75,7 @@ Result<QString> TDMData::GetSQLResult(const QString &sql, const QVariantList &pa
 Result<QStringList> TDMData::GetSQLResultList(const QString &sql, const QVariantList &params, QSqlDatabase db) const
 {
     QSqlQuery q(pick(db));
-    if (Status s = db::exec(q, sql, params); !s)
+    if (Status s = db::exec(q, sql, params, db::Rows::ForwardOnly); !s)
         return Result<QStringList>(s);
     QStringList out;
     while (q.next())
@@ -86,7 +86,7 @@ Result<QStringList> TDMData::GetSQLResultList(const QString &sql, const QVariant
 Result<QSqlQuery> TDMData::GetSQLResultTable(const QString &sql, const QVariantList &params, QSqlDatabase db) const
 {
     QSqlQuery q(pick(db));
-    if (Status s = db::exec(q, sql, params, db::Rows::Scrollable); !s)
+    if (Status s = db::exec(q, sql, params); !s)
         return Result<QSqlQuery>(s);
     return q;
 }
@@ -95,7 +95,7 @@ Status TDMData::ExecSQL(const QString &sql, const QVariantList &params, QSqlData
 {
     (void)SaveSqlCopy(QStringLiteral("ExecSQL.SQL"), sql);
     QSqlQuery q(pick(db));
-    return db::exec(q, sql, params, db::Rows::Scrollable);
+    return db::exec(q, sql, params);
 }
 
 SqlStatement TDMData::CountStatement(const SqlStatement &query)
@@ -121,7 +121,7 @@ Result<int> TDMData::GetSQLRowCount(const SqlStatement &query) const
     const SqlStatement count = CountStatement(query);
     (void)SaveSqlCopy(QStringLiteral("DMData_GetSQLRowCount.sql"), count.text());
     QSqlQuery q(ZConnection());
-    if (Status s = db::execNamed(q, count.text(), count.params, db::Rows::Scrollable); !s)
+    if (Status s = db::execNamed(q, count.text(), count.params); !s)
         return Result<int>(s);
     if (!q.next())
         return Result<int>(db::failureOf(q));

@@ -44,12 +44,14 @@ TEST_F(Transaction, InnerOneIsASavepointOfTheCaller)
                 ASSERT_TRUE(inner.active()) << inner.startError().toStdString();
                 EXPECT_TRUE(inner.nested());
                 ASSERT_TRUE(insert(inner, 2).ok());
-                if (c.innerCommits)
+                if (c.innerCommits) {
                     ASSERT_TRUE(inner.commit().ok());
+                }
             }
             EXPECT_TRUE(db::inTransaction(db()));   // the caller's transaction is still open
-            if (c.outerCommits)
+            if (c.outerCommits) {
                 ASSERT_TRUE(outer.commit().ok());
+            }
         }
         EXPECT_FALSE(db::inTransaction(db()));
         EXPECT_EQ(rows(), QString::fromLatin1(c.rows)) << c.innerCommits << c.outerCommits;
