@@ -74,7 +74,7 @@ Status ApplyCompanyDefaults(QSqlDatabase db, int currentYear, const QString &def
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT kod, coalesce(nyitva, ''), coalesce(otp_felad_kod, '') FROM vallalat ORDER BY 1 LIMIT 1")))
-        return Status::failure(q.lastError().text());
+        return db::failureOf(q);
     if (!q.next())
         return Status::success();
     const int kod = q.value(0).toInt();
@@ -84,7 +84,7 @@ Status ApplyCompanyDefaults(QSqlDatabase db, int currentYear, const QString &def
         u.addBindValue(QString::number(currentYear));
         u.addBindValue(kod);
         if (!u.exec())
-            return Status::failure(u.lastError().text());
+            return db::failureOf(u);
     }
     if (q.value(2).toString().trimmed().isEmpty() && !defaultSubmitterCode.trimmed().isEmpty()) {
         QSqlQuery u(db);
@@ -92,7 +92,7 @@ Status ApplyCompanyDefaults(QSqlDatabase db, int currentYear, const QString &def
         u.addBindValue(SubmitterCodeForm(defaultSubmitterCode));
         u.addBindValue(kod);
         if (!u.exec())
-            return Status::failure(u.lastError().text());
+            return db::failureOf(u);
     }
     return Status::success();
 }
@@ -101,7 +101,7 @@ Result<QList<QSqlRecord>> LoadCompanies(QSqlDatabase db)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT *\n   FROM vallalat\norder by 1")))
-        return Result<QList<QSqlRecord>>::failure(q.lastError().text());
+        return Result<QList<QSqlRecord>>(db::failureOf(q));
     QList<QSqlRecord> rows;
     while (q.next())
         rows << q.record();

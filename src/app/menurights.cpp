@@ -23,14 +23,14 @@ Status MenuRights::load(const QString &userId)
     u.prepare(QStringLiteral("SELECT munkat_superuser FROM munkat WHERE munkat_userid = ? ORDER BY kod LIMIT 1"));
     u.addBindValue(userId);
     if (!u.exec())
-        return Status::failure(u.lastError().text());
+        return db::failureOf(u);
     m_superUser = u.next() && u.value(0).toInt() == 1;
 
     QSqlQuery q(m_db());
     q.prepare(QStringLiteral("select menuitem, menuitemvisible\n  from _menus\n  where userid = ?\n  order by kod"));
     q.addBindValue(userId);
     if (!q.exec())
-        return Status::failure(q.lastError().text());
+        return db::failureOf(q);
     while (q.next()) {
         const QString item = q.value(0).toString();
         if (!m_rows.contains(item))
@@ -53,7 +53,7 @@ Result<int> MenuRights::GetMenuVisible(const QString &userId, const QString &ite
             ins.addBindValue(userId);
             ins.addBindValue(item);
             if (!ins.exec())
-                return Result<int>::failure(ins.lastError().text());
+                return Result<int>(db::failureOf(ins));
             m_rows.insert(item, 0);
         }
         value = 0;

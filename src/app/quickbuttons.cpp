@@ -14,7 +14,7 @@ Result<QList<QuickButtonRow>> LoadQuickButtonRows(QSqlDatabase db, const QString
     q.prepare(QStringLiteral("select button, caption, iconno, menuobject\n  from _buttons\n  where userid = ?\n  order by button, kod"));
     q.addBindValue(userId);
     if (!q.exec())
-        return Result<QList<QuickButtonRow>>::failure(q.lastError().text());
+        return Result<QList<QuickButtonRow>>(db::failureOf(q));
     QList<QuickButtonRow> rows;
     while (q.next())
         rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()});

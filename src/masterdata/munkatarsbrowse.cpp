@@ -14,7 +14,7 @@ Result<MunkatarsRights> LoadMunkatarsRights(const TDMData &data)
                                                    " from _setup where userid = ? order by kod limit 1"),
                                     {data.session().userId});
     if (!q)
-        return q.status();
+        return Result<MunkatarsRights>(q.status());
     MunkatarsRights r;
     if (q.value().next()) {
         r.insert = q.value().value(0).toInt() == 1;

@@ -4,11 +4,9 @@
 #include "core/session.h"
 #include "db/tdmdata.h"
 #include "core/maintable.h"
-#include "core/session.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/theme.h"
 #include "db/changelog.h"
-#include "db/tdmdata.h"
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>

@@ -3,11 +3,9 @@
 #include "app/appsettings.h"
 #include "core/session.h"
 #include "db/tdmdata.h"
-#include "core/session.h"
 #include "core/ui/griddelegate.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"
-#include "db/tdmdata.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>

@@ -4,7 +4,6 @@
 #include "core/session.h"
 #include "db/tdmdata.h"
 #include "core/maintable.h"
-#include "core/session.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/theme.h"
 #include <QDateEdit>

@@ -5,12 +5,10 @@
 #include "app/appsettings.h"
 #include "core/session.h"
 #include "db/tdmdata.h"
-#include "core/session.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"
 #include "db/changelog.h"
-#include "db/tdmdata.h"
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
