@@ -353,9 +353,6 @@ TEST(Downloads, OnlyHttps)
     EXPECT_FALSE(d.get(QUrl(QStringLiteral("http://127.0.0.1:1/x"))).ok());
 }
 
-} // namespace
-} // namespace tovrin::test
-
 // The update and the remote help: the program runs only when its signature verifies, and
 // each step that fails says which it was.
 TEST_F(SignatureTest, FetchVerifyAndStartRunsOnlyASignedProgram)
@@ -398,3 +395,6 @@ TEST_F(SignatureTest, FetchVerifyAndStartRunsOnlyASignedProgram)
             EXPECT_FALSE(QFile::exists(target));   // never left to be started by hand
     }
 }
+
+} // namespace
+} // namespace tovrin::test

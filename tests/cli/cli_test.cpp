@@ -11,7 +11,7 @@ using namespace tovrin;
 
 namespace {
 
-struct Run {
+struct CliRun {
     int code = -1;
     QString out;
     QString err;
@@ -32,7 +32,7 @@ protected:
                     .arg(s.host).arg(s.port).arg(s.database, s.user).toUtf8());
     }
 
-    Run cli(QStringList args, const QByteArray &input = {}, bool withIni = true)
+    CliRun cli(QStringList args, const QByteArray &input = {}, bool withIni = true)
     {
         if (withIni)
             args = QStringList{QStringLiteral("--ini"), m_ini} + args;
@@ -43,7 +43,7 @@ protected:
         p.write(input);
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(300000));
-        Run r;
+        CliRun r;
         r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
@@ -83,7 +83,7 @@ TEST_F(Cli, BadArgumentsEndWithAnErrorCode)
         {{QStringLiteral("demo"), QStringLiteral("--contracts"), QStringLiteral("sok")}, {}, true},
     };
     for (const Case &c : cases) {
-        const Run r = cli(c.args, c.input, c.withIni);
+        const CliRun r = cli(c.args, c.input, c.withIni);
         const std::string what = c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_NE(r.code, 0) << what;
         EXPECT_FALSE((r.err + r.out).trimmed().isEmpty()) << what;
@@ -95,7 +95,7 @@ TEST_F(Cli, BadArgumentsEndWithAnErrorCode)
 
 TEST_F(Cli, HelpConfigMigrateAndUsers)
 {
-    Run r = cli({QStringLiteral("--help")});
+    CliRun r = cli({QStringLiteral("--help")});
     EXPECT_EQ(r.code, 0);
     for (const char *command : {"db migrate", "db demo", "user add", "config show", "generate", "invoice", "demo"})
         EXPECT_TRUE(r.out.contains(QLatin1String(command))) << command;
@@ -126,7 +126,7 @@ TEST_F(Cli, HelpConfigMigrateAndUsers)
 // Demo data, one month generated, the pre-invoices numbered; then the whole demonstration.
 TEST_F(Cli, DemoDataGenerateAndInvoice)
 {
-    Run r = cli({QStringLiteral("db"), QStringLiteral("demo"), QStringLiteral("--contracts"), QStringLiteral("30"),
+    CliRun r = cli({QStringLiteral("db"), QStringLiteral("demo"), QStringLiteral("--contracts"), QStringLiteral("30"),
                  QStringLiteral("--seed"), QStringLiteral("3")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(count("select count(*) from szerzodes"), 30);
