@@ -22,7 +22,7 @@ TEST(RunProgram, WaitEndsWhenANestedLoopTookInTheExit)
         std::_Exit(1);
     });
     guard.start(15000);
-    EXPECT_EQ(RunProgram(QStringLiteral("/bin/sh -c 'sleep 0.3; exit 3'"), true), 3);
+    EXPECT_EQ(RunProgram(QStringLiteral("/bin/sh -c \"sleep 0.3; exit 3\""), true), 3);
     EXPECT_EQ(RunProgram(QStringLiteral("/nonexistent/updater"), true), -1);
     EXPECT_EQ(RunProgram(QStringLiteral("/nonexistent/updater"), false), -1);
     EXPECT_EQ(RunProgram(QString(), false), -1);
