@@ -273,9 +273,9 @@ void TAlapForm::Mentes()
     Session &s = m_main.session();
     const QStringList lines = ApplyBasicSettings(s.config, values());
     for (const QString &line : lines)
-        AddLogItem(m_main.data(), kBasicSettingsLogOperation, line);
+        (void)AddLogItem(m_main.data(), kBasicSettingsLogOperation, line);
     s.reportPrinter = s.config.Printer;
-    WriteIniSettings(s.config, s.programDir);
+    (void)WriteIniSettings(s.config, s.programDir);
     accept();
 }
 

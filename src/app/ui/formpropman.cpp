@@ -600,7 +600,7 @@ void TFormPropMan::showEvent(QShowEvent *event)
 
 void TFormPropMan::firstShow()
 {
-    AddLogItem(m_data, QStringLiteral("PROGRAM INDÍTÁS"), QStringLiteral("Tovrin 2006 V") + GetVersionText());
+    (void)AddLogItem(m_data, QStringLiteral("PROGRAM INDÍTÁS"), QStringLiteral("Tovrin 2006 V") + GetVersionText());
     applyToolBarColor();
     if (m_quickButtons.isEmpty()) {
         m_quickButtons = DefaultQuickButtons();
@@ -626,7 +626,7 @@ void TFormPropMan::startTimerFired()
     m_session.openYearStart = QDate(m_session.openYear, 1, 1);
     m_dbLabel->setText(m_session.config.Database);
     if (m_data.connected())
-        ApplyCompanyDefaults(m_data.ZConnection(), QDate::currentDate().year(), m_settings.defaultSubmitterCode);
+        (void)ApplyCompanyDefaults(m_data.ZConnection(), QDate::currentDate().year(), m_settings.defaultSubmitterCode);
     openLogin();
 }
 
@@ -837,7 +837,7 @@ void TFormPropMan::programUpdate()
                   QStringLiteral("A program interneten keresztül közvetlenül frissíthető!\r"
                                  "A frissítés során a Tovrin program az adatok megtartása mellett kerül lecserélésre.")))
         return;
-    AddLogItem(m_data, QStringLiteral("FRISSÍTÉS"),
+    (void)AddLogItem(m_data, QStringLiteral("FRISSÍTÉS"),
                QStringLiteral("UserID: ") + m_session.userId + QStringLiteral(" Frissítés előtti verzió: V") + GetVersionText());
     const SignedProgramOutcome outcome = fetchVerifyAndStart(
         QStringLiteral("Frissítő program letöltése"),
@@ -911,7 +911,7 @@ void TFormPropMan::remoteHelp()
 
 void TFormPropMan::closeEvent(QCloseEvent *event)
 {
-    WriteIniSettings(m_session.config, m_session.programDir);
+    (void)WriteIniSettings(m_session.config, m_session.programDir);
     CloseAllChildren();
     event->accept();
     QMainWindow::closeEvent(event);

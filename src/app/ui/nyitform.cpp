@@ -86,7 +86,7 @@ void TNyit_Form::Rogzit()
     Session &s = m_main.session();
     s.config.NyitottEv = m_year->value();
     s.openYear = m_year->value();
-    WriteIniSettings(s.config, s.programDir);
+    (void)WriteIniSettings(s.config, s.programDir);
     accept();
 }
 

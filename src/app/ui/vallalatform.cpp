@@ -290,7 +290,7 @@ QString TVallalatForm::controlText(const QString &column) const
 void TVallalatForm::logChange(const QString &column, const QString &value)
 {
     if (const auto text = CompanyChangeText(column, value))
-        AddLogItem(m_main.data(), kCompanyLogOperation, *text);
+        (void)AddLogItem(m_main.data(), kCompanyLogOperation, *text);
 }
 
 void TVallalatForm::userChanged(const QString &column)
@@ -352,7 +352,7 @@ bool TVallalatForm::Rogzites()
         ShowMessage(this, DialogCaption(), error, QMessageBox::Warning);
         return false;
     }
-    AddLogItem(m_main.data(), kCompanyLogOperation, QStringLiteral("Módosítás rögzítése!"));
+    (void)AddLogItem(m_main.data(), kCompanyLogOperation, QStringLiteral("Módosítás rögzítése!"));
     const QSqlRecord before = record;
     m_main.data().StoreUserData(record, m_inserting);
     for (const QString &c : kAuditColumns)
@@ -381,7 +381,7 @@ void TVallalatForm::Visszavonas()
 {
     if (!m_editing)
         return;
-    AddLogItem(m_main.data(), kCompanyLogOperation, QStringLiteral("Módosítás elvetése!"));
+    (void)AddLogItem(m_main.data(), kCompanyLogOperation, QStringLiteral("Módosítás elvetése!"));
     endEdit();
     showRecord();
 }
