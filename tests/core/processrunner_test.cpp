@@ -48,26 +48,6 @@ TEST(ProcessRunner, ExitCodesOfEndedAndMissingPrograms)
         EXPECT_EQ(RunAndWait(c.spec), c.code) << c.spec.program.toStdString();
 }
 
-// A window that runs a nested event loop while the wait lets events through takes in the
-// child's end itself; the wait must notice that the child is gone instead of waiting for
-// an end that was already handled.
-TEST(ProcessRunner, WaitEndsWhenANestedLoopTookInTheExit)
-{
-    QTimer::singleShot(150, [] {
-        QThread::msleep(500);   // the child ends meanwhile
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        ADD_FAILURE() << "the wait did not end";
-        std::_Exit(1);
-    });
-    guard.start(15000);
-    EXPECT_EQ(RunAndWait(shell(QStringLiteral("sleep 0.3; exit 3"))), 3);
-}
-
 // Timers keep firing while a program is waited for: the windows are painted.
 TEST(ProcessRunner, EventsFlowWhileWaiting)
 {

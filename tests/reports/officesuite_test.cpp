@@ -26,6 +26,16 @@ QString writeScript(const QTemporaryDir &dir, const QString &name, const QString
     return path;
 }
 
+// A document last saved a minute ago, so that a save now changes its time.
+bool writeOldDocument(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write("{\\rtf1 x}");
+    return f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+}
+
 } // namespace
 
 TEST(OfficeSuite, MissingSuiteGivesTheMessage)
@@ -45,11 +55,7 @@ TEST(OfficeSuite, ChangedAndUnchangedByTheFile)
 {
     QTemporaryDir dir;
     const QString doc = dir.filePath(QStringLiteral("level.rtf"));
-    QFile f(doc);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{\\rtf1 x}");
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    f.close();
+    ASSERT_TRUE(writeOldDocument(doc));
 
     OfficeEditRequest req;
     req.profileRoot = dir.path();
@@ -88,11 +94,7 @@ TEST(OfficeSuite, EndsWithTheDocumentAndLeavesTheSuiteRunning)
 {
     QTemporaryDir dir;
     const QString doc = dir.filePath(QStringLiteral("levél.rtf"));
-    QFile f(doc);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{\\rtf1 x}");
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    f.close();
+    ASSERT_TRUE(writeOldDocument(doc));
     const QString alive = dir.filePath(QStringLiteral("alive"));
     OfficeEditRequest req;
     req.profileRoot = dir.path();
