@@ -1,4 +1,5 @@
 #include "app/company.h"
+#include "db/query.h"
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -73,7 +74,7 @@ Status ApplyCompanyDefaults(QSqlDatabase db, int currentYear, const QString &def
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT kod, coalesce(nyitva, ''), coalesce(otp_felad_kod, '') FROM vallalat ORDER BY 1 LIMIT 1")))
-        return Status::failure(q.lastError().text());
+        return db::failureOf(q);
     if (!q.next())
         return Status::success();
     const int kod = q.value(0).toInt();
@@ -83,7 +84,7 @@ Status ApplyCompanyDefaults(QSqlDatabase db, int currentYear, const QString &def
         u.addBindValue(QString::number(currentYear));
         u.addBindValue(kod);
         if (!u.exec())
-            return Status::failure(u.lastError().text());
+            return db::failureOf(u);
     }
     if (q.value(2).toString().trimmed().isEmpty() && !defaultSubmitterCode.trimmed().isEmpty()) {
         QSqlQuery u(db);
@@ -91,7 +92,7 @@ Status ApplyCompanyDefaults(QSqlDatabase db, int currentYear, const QString &def
         u.addBindValue(SubmitterCodeForm(defaultSubmitterCode));
         u.addBindValue(kod);
         if (!u.exec())
-            return Status::failure(u.lastError().text());
+            return db::failureOf(u);
     }
     return Status::success();
 }
@@ -100,7 +101,7 @@ Result<QList<QSqlRecord>> LoadCompanies(QSqlDatabase db)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT *\n   FROM vallalat\norder by 1")))
-        return Result<QList<QSqlRecord>>::failure(q.lastError().text());
+        return Result<QList<QSqlRecord>>(db::failureOf(q));
     QList<QSqlRecord> rows;
     while (q.next())
         rows << q.record();
@@ -121,24 +122,22 @@ Result<int> StoreCompany(QSqlDatabase db, const QSqlRecord &record)
         columns << db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
         values << record.value(i);
     }
-    QSqlQuery q(db);
+    QString sql;
     if (inserting) {
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
-        q.prepare(QStringLiteral("INSERT INTO vallalat (%1) VALUES (%2) RETURNING kod").arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        sql = QStringLiteral("INSERT INTO vallalat (%1) VALUES (%2) RETURNING kod").arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     } else {
         QStringList sets;
         for (const QString &c : columns)
             sets << c + QStringLiteral(" = ?");
-        q.prepare(QStringLiteral("UPDATE vallalat SET %1 WHERE kod = ?").arg(sets.join(QStringLiteral(", "))));
+        sql = QStringLiteral("UPDATE vallalat SET %1 WHERE kod = ?").arg(sets.join(QStringLiteral(", ")));
+        values << record.value(QStringLiteral("kod"));
     }
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!inserting)
-        q.addBindValue(record.value(QStringLiteral("kod")));
-    if (!q.exec())
-        return Result<int>::failure(q.lastError().text());
+    QSqlQuery q(db);
+    if (Status s = db::exec(q, sql, values); !s)
+        return Result<int>(s);
     if (inserting)
         return q.next() ? q.value(0).toInt() : 0;
     return record.value(QStringLiteral("kod")).toInt();
@@ -147,11 +146,7 @@ Result<int> StoreCompany(QSqlDatabase db, const QSqlRecord &record)
 Status DeleteCompany(QSqlDatabase db, int kod)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM vallalat WHERE kod = ?"));
-    q.addBindValue(kod);
-    if (!q.exec())
-        return Status::failure(q.lastError().text());
-    return Status::success();
+    return db::exec(q, QStringLiteral("DELETE FROM vallalat WHERE kod = ?"), {kod});
 }
 
 } // namespace tovrin

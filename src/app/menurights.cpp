@@ -1,4 +1,5 @@
 #include "app/menurights.h"
+#include "db/query.h"
 #include "db/transaction.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,14 +23,14 @@ Status MenuRights::load(const QString &userId)
     u.prepare(QStringLiteral("SELECT munkat_superuser FROM munkat WHERE munkat_userid = ? ORDER BY kod LIMIT 1"));
     u.addBindValue(userId);
     if (!u.exec())
-        return Status::failure(u.lastError().text());
+        return db::failureOf(u);
     m_superUser = u.next() && u.value(0).toInt() == 1;
 
     QSqlQuery q(m_db());
     q.prepare(QStringLiteral("select menuitem, menuitemvisible\n  from _menus\n  where userid = ?\n  order by kod"));
     q.addBindValue(userId);
     if (!q.exec())
-        return Status::failure(q.lastError().text());
+        return db::failureOf(q);
     while (q.next()) {
         const QString item = q.value(0).toString();
         if (!m_rows.contains(item))
@@ -52,7 +53,7 @@ Result<int> MenuRights::GetMenuVisible(const QString &userId, const QString &ite
             ins.addBindValue(userId);
             ins.addBindValue(item);
             if (!ins.exec())
-                return Result<int>::failure(ins.lastError().text());
+                return Result<int>(db::failureOf(ins));
             m_rows.insert(item, 0);
         }
         value = 0;
@@ -84,20 +85,15 @@ Status MenuRights::SaveMenuStructure(const QString &userId, const QList<QPair<QS
 {
     ScopedTransaction tx(m_db());
     if (!tx.active())
-        return Status::failure(tx.startError());
-    QSqlQuery del(m_db());
-    del.prepare(QStringLiteral("DELETE FROM _menus WHERE userid = ?"));
-    del.addBindValue(userId);
-    if (!del.exec())
-        return Status::failure(del.lastError().text());
-    QSqlQuery ins(m_db());
-    ins.prepare(QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES (?, ?, ?)"));
+        return tx.startStatus();
+    if (Status s = db::exec(tx.query(), QStringLiteral("DELETE FROM _menus WHERE userid = ?"), {userId}); !s)
+        return s;
+    QSqlQuery &ins = tx.query();
     for (const auto &[item, state] : states) {
-        ins.addBindValue(userId);
-        ins.addBindValue(item);
-        ins.addBindValue(state);
-        if (!ins.exec())
-            return Status::failure(ins.lastError().text());
+        if (Status s = db::exec(ins, QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES (?, ?, ?)"),
+                                {userId, item, state});
+            !s)
+            return s;
     }
     if (Status s = tx.commit(); !s)
         return s;

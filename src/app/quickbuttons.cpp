@@ -1,4 +1,5 @@
 #include "app/quickbuttons.h"
+#include "db/query.h"
 #include "app/menudef.h"
 #include "db/transaction.h"
 #include <QRandomGenerator>
@@ -13,7 +14,7 @@ Result<QList<QuickButtonRow>> LoadQuickButtonRows(QSqlDatabase db, const QString
     q.prepare(QStringLiteral("select button, caption, iconno, menuobject\n  from _buttons\n  where userid = ?\n  order by button, kod"));
     q.addBindValue(userId);
     if (!q.exec())
-        return Result<QList<QuickButtonRow>>::failure(q.lastError().text());
+        return Result<QList<QuickButtonRow>>(db::failureOf(q));
     QList<QuickButtonRow> rows;
     while (q.next())
         rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()});
@@ -50,23 +51,17 @@ Status SaveQuickButtons(QSqlDatabase db, const QString &userId, const QList<Quic
 {
     ScopedTransaction tx(db);
     if (!tx.active())
-        return Status::failure(tx.startError());
-    QSqlQuery del(db);
-    del.prepare(QStringLiteral("DELETE FROM _buttons WHERE userid = ?"));
-    del.addBindValue(userId);
-    if (!del.exec())
-        return Status::failure(del.lastError().text());
-    QSqlQuery ins(db);
-    ins.prepare(QStringLiteral("INSERT INTO _buttons (userid, button, caption, iconno, menuobject) VALUES (?, ?, ?, ?, ?)"));
+        return tx.startStatus();
+    if (Status s = db::exec(tx.query(), QStringLiteral("DELETE FROM _buttons WHERE userid = ?"), {userId}); !s)
+        return s;
+    QSqlQuery &ins = tx.query();
     for (int i = 0; i < buttons.size(); ++i) {
         const QuickButton &b = buttons[i];
-        ins.addBindValue(userId);
-        ins.addBindValue(i);
-        ins.addBindValue(b.isSeparator() ? QStringLiteral("|") : b.caption.left(30));
-        ins.addBindValue(b.menuItem.isEmpty() ? 0 : b.iconno);
-        ins.addBindValue(b.menuItem.isEmpty() ? kNoMenuObject : b.menuItem);
-        if (!ins.exec())
-            return Status::failure(ins.lastError().text());
+        if (Status s = db::exec(ins, QStringLiteral("INSERT INTO _buttons (userid, button, caption, iconno, menuobject) VALUES (?, ?, ?, ?, ?)"),
+                                {userId, i, b.isSeparator() ? QStringLiteral("|") : b.caption.left(30),
+                                 b.menuItem.isEmpty() ? 0 : b.iconno, b.menuItem.isEmpty() ? kNoMenuObject : b.menuItem});
+            !s)
+            return s;
     }
     return tx.commit();
 }

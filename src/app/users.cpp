@@ -1,4 +1,5 @@
 #include "app/users.h"
+#include "db/query.h"
 #include "core/password.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,7 +15,7 @@ Result<TUserInfo> GetUserInfo(QSqlDatabase db, const QString &userId)
                              "   order by kod limit 1"));
     q.addBindValue(userId);
     if (!q.exec())
-        return Result<TUserInfo>::failure(q.lastError().text());
+        return Result<TUserInfo>(db::failureOf(q));
     TUserInfo u;
     if (!q.next()) {
         u.munkat_kod = 0;
@@ -46,7 +47,7 @@ Result<bool> SetUserPassword(QSqlDatabase db, const QString &userId, const QStri
     q.addBindValue(hash.value());
     q.addBindValue(u.value().kod);
     if (!q.exec())
-        return Result<bool>::failure(q.lastError().text());
+        return Result<bool>(db::failureOf(q));
     return q.numRowsAffected() == 1;
 }
 

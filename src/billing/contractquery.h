@@ -2,6 +2,7 @@
 // The statement pieces the contract list and a generation run share (internal to billing).
 #include "billing/contractselection.h"
 #include "billing/pricing.h"
+#include "core/result.h"
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -17,7 +18,8 @@ QString selectionWhere(const ContractSelection &s, QVariantList &params);
 // The list order ("sz.fizeto_neve asc, sz.kod") from the allowed columns only.
 QString orderClause(const ContractSelection &s);
 
-bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params);
+// db::exec with the rows streamed (forward-only).
+Status prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params);
 
 // A contract row of kContractColumns; with withAdatsor column 32 holds the property line.
 ContractData readContract(const QSqlQuery &q, bool withAdatsor);

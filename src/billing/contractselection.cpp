@@ -1,4 +1,5 @@
 #include "billing/contractselection.h"
+#include "db/query.h"
 #include "billing/contractquery.h"
 #include "core/workdir.h"
 #include <QSqlError>
@@ -97,15 +98,7 @@ QString orderClause(const ContractSelection &s)
         + QStringLiteral(", sz.kod");
 }
 
-bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    return q.exec();
-}
+Status prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params, db::Rows::ForwardOnly); }
 
 ContractData readContract(const QSqlQuery &q, bool withAdatsor)
 {
@@ -222,7 +215,7 @@ Result<QList<ContractData>> listContracts(QSqlDatabase db, const ContractSelecti
         + QStringLiteral(", get_ingatlan_adatsor(sz.ingatlankod, false)") + QLatin1String(kContractJoins)
         + selectionWhere(selection, params) + QStringLiteral("  order by ") + orderClause(selection);
     // Diagnostic copy only; a work folder that cannot be written does not stop the list.
-    SaveSqlCopy(QStringLiteral("EloszamlaForm_SzerzodesZQuery.sql"), sql);
+    (void)SaveSqlCopy(QStringLiteral("EloszamlaForm_SzerzodesZQuery.sql"), sql);
     QSqlQuery q(db);
     if (!prepareAndRun(q, sql, params))
         return Result<QList<ContractData>>::failure(q.lastError().text());

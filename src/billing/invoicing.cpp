@@ -1,4 +1,5 @@
 #include "billing/invoicing.h"
+#include "db/query.h"
 #include "billing/contractselection.h"
 #include "db/tdmdata.h"
 #include "db/transaction.h"
@@ -12,15 +13,7 @@ namespace tovrin {
 
 namespace {
 
-bool exec(QSqlQuery &q, const QString &sql, const QVariantList &params)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    return q.exec();
-}
+Status exec(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params, db::Rows::ForwardOnly); }
 
 QVariant dateOrNull(const std::optional<QDate> &d)
 {

@@ -1,4 +1,5 @@
 #include "billing/pgcopy.h"
+#include "db/pghandle.h"
 #include <QSqlDriver>
 #include <QVariant>
 #include <libpq-fe.h>
@@ -10,16 +11,7 @@ namespace tovrin {
 
 namespace {
 
-PGconn *pgHandle(QSqlDatabase db)
-{
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant v = db.driver()->handle();
-    // The driver declares the handle under the struct's own name.
-    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(v.constData());
-}
+PGconn *pgHandle(QSqlDatabase db) { return db::pgConnection(db); }
 
 QString resultError(const PGresult *r, PGconn *conn)
 {

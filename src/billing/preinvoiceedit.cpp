@@ -1,4 +1,5 @@
 #include "billing/preinvoiceedit.h"
+#include "db/query.h"
 #include "billing/maintenance.h"
 #include "db/transaction.h"
 #include <QDateTime>
@@ -10,15 +11,7 @@ namespace tovrin {
 
 namespace {
 
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    return q.exec();
-}
+Status run(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params, db::Rows::ForwardOnly); }
 
 QVariant textOrNull(const QString &s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 QVariant intOrNull(int v) { return v ? QVariant(v) : QVariant(QMetaType::fromType<int>()); }

@@ -1,4 +1,5 @@
 #include "billing/preinvoiceengine.h"
+#include "db/query.h"
 #include "billing/contractstream.h"
 #include "billing/pgcopy.h"
 #include "db/tdmdata.h"
@@ -129,15 +130,7 @@ void addIdoszakRows(CopyRows &r, const RunContext &ctx, int szamlaKod, const Pla
     }
 }
 
-bool exec(QSqlQuery &q, const QString &sql, const QVariantList &params)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    return q.exec();
-}
+Status exec(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params, db::Rows::ForwardOnly); }
 
 // Writes the plans in one transaction. Plans whose pre-invoice was numbered meanwhile are
 // left out (their outcome says so); everything else is written or, on a failure, nothing.

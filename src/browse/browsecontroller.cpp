@@ -206,7 +206,7 @@ Status BrowseController::load()
     }
     SqlStatement st = BuildBrowseStatement(m_def, state, extra);
     if (!m_def.sqlCopyName.isEmpty())
-        SaveSqlCopy(m_def.sqlCopyName, StatementCopyText(st));
+        (void)SaveSqlCopy(m_def.sqlCopyName, StatementCopyText(st));
     if (paged && !state.reversed)
         st.params.insert(QStringLiteral("_reclimit"), l + 1);   // one more: does another page follow?
     QSqlQuery q(m_data.ZConnection());
@@ -588,7 +588,7 @@ DeleteOutcome BrowseController::deleteCurrent()
     const int kod = row.value(QStringLiteral("kod")).toInt();
     if (Status s = m_store.remove(kod); !s) {
         out.kind = DeleteOutcome::Refused;
-        out.message = TDMData::DeleteError(s.error());
+        out.message = TDMData::DeleteError(s);
         return out;
     }
     if (!m_def.logDelete.isEmpty())

@@ -1,5 +1,6 @@
 #include "browse/tablestore.h"
 #include "core/input.h"
+#include "db/query.h"
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -8,10 +9,12 @@
 namespace tovrin {
 
 namespace {
-QString errorOf(const QSqlQuery &q)
+// The server's own words (without the driver's prefix), with its code and table.
+Status failureOf(const QSqlQuery &q)
 {
-    const QSqlError e = q.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const Status s = db::failureOf(q);
+    const QString text = q.lastError().databaseText();
+    return text.isEmpty() ? s : Status::failure(text, s.sqlState(), s.table());
 }
 } // namespace
 
@@ -58,12 +61,8 @@ Result<int> TableStore::insert(const QSqlRecord &row, const QSet<QString> &field
                            : QStringLiteral("(%1) values (%2)").arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     sql += QStringLiteral(" returning ") + column(m_key);
     QSqlQuery q(m_db);
-    if (!q.prepare(sql))
-        return Result<int>::failure(errorOf(q));
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec() || !q.next())
-        return Result<int>::failure(errorOf(q));
+    if (!db::exec(q, sql, values) || !q.next())
+        return Result<int>(failureOf(q));
     return q.value(0).toInt();
 }
 
@@ -82,26 +81,21 @@ Status TableStore::update(int key, const QSqlRecord &row, const QSet<QString> &f
     if (sets.isEmpty())
         return Status::success();
     QSqlQuery q(m_db);
-    if (!q.prepare(QStringLiteral("update %1 set %2 where %3 = ?")
-                       .arg(m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName), sets.join(QStringLiteral(", ")), column(m_key))))
-        return Status::failure(errorOf(q));
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    q.addBindValue(key);
-    if (!q.exec())
-        return Status::failure(errorOf(q));
+    values << key;
+    if (!db::exec(q, QStringLiteral("update %1 set %2 where %3 = ?")
+                         .arg(m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName), sets.join(QStringLiteral(", ")), column(m_key)),
+                  values))
+        return failureOf(q);
     return Status::success();
 }
 
 Status TableStore::remove(int key) const
 {
     QSqlQuery q(m_db);
-    if (!q.prepare(QStringLiteral("delete from %1 where %2 = ?")
-                       .arg(m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName), column(m_key))))
-        return Status::failure(errorOf(q));
-    q.addBindValue(key);
-    if (!q.exec())
-        return Status::failure(errorOf(q));
+    if (!db::exec(q, QStringLiteral("delete from %1 where %2 = ?")
+                         .arg(m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName), column(m_key)),
+                  {key}))
+        return failureOf(q);
     return Status::success();
 }
 

@@ -33,13 +33,18 @@ int runDbDemo(CliContext &ctx, const QStringList &args)
     p.addOption({QStringLiteral("contracts"), QStringLiteral("szerződések száma / number of contracts"), QStringLiteral("N"), QStringLiteral("200")});
     p.addOption({QStringLiteral("seed"), QStringLiteral("véletlen mag / random seed"), QStringLiteral("S"), QStringLiteral("1")});
     p.process(args);
+    DemoOptions opt;
+    bool contractsOk = false, seedOk = false;
+    opt.contracts = p.value(QStringLiteral("contracts")).toInt(&contractsOk);
+    opt.seed = p.value(QStringLiteral("seed")).toUInt(&seedOk);
+    if (!contractsOk || opt.contracts < 0)
+        return ctx.fail(QStringLiteral("Érvénytelen --contracts / invalid --contracts: ") + p.value(QStringLiteral("contracts")));
+    if (!seedOk)
+        return ctx.fail(QStringLiteral("Érvénytelen --seed / invalid --seed: ") + p.value(QStringLiteral("seed")));
     if (!ctx.loadConfig() || !ctx.connect())
         return 1;
     if (auto applied = Migrator(ctx.data().ZConnection()).migrate(); !applied)
         return ctx.fail(applied.error());
-    DemoOptions opt;
-    opt.contracts = p.value(QStringLiteral("contracts")).toInt();
-    opt.seed = p.value(QStringLiteral("seed")).toUInt();
     QElapsedTimer t;
     t.start();
     auto counts = DemoDataGenerator().generate(ctx.data().ZConnection(), opt);

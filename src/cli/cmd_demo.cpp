@@ -15,6 +15,10 @@ int runDemo(CliContext &ctx, const QStringList &args)
     p.addOption({QStringLiteral("contracts"), QStringLiteral("szerződések száma üres adatbázisnál / contracts for an empty database"),
                  QStringLiteral("N"), QStringLiteral("200")});
     p.process(args);
+    bool contractsOk = false;
+    const int contracts = p.value(QStringLiteral("contracts")).toInt(&contractsOk);
+    if (!contractsOk || contracts < 0)
+        return ctx.fail(QStringLiteral("Érvénytelen --contracts / invalid --contracts: ") + p.value(QStringLiteral("contracts")));
     if (!ctx.loadConfig() || !ctx.connect())
         return 1;
     TDMData &data = ctx.data();
@@ -28,7 +32,7 @@ int runDemo(CliContext &ctx, const QStringList &args)
     const int partners = data.GetSQLResult(QStringLiteral("select count(*) from partner")).valueOr(QStringLiteral("0")).toInt();
     if (partners == 0) {
         DemoOptions opt;
-        opt.contracts = p.value(QStringLiteral("contracts")).toInt();
+        opt.contracts = contracts;
         auto counts = DemoDataGenerator().generate(data.ZConnection(), opt);
         if (!counts)
             return ctx.fail(counts.error());

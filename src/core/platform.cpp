@@ -2,7 +2,6 @@
 #include "core/workdir.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <utility>
 #ifdef Q_OS_WIN
@@ -12,21 +11,6 @@
 #endif
 
 namespace tovrin {
-
-namespace {
-
-int waitForExit(QProcess &p)
-{
-    if (!p.waitForStarted(-1))
-        return kCannotStart;
-    // The callers wait for the batch or editor just as they would for a modal window.
-    p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit)
-        return kCrashed;
-    return p.exitCode();
-}
-
-} // namespace
 
 QString ShellQuote(const QString &word)
 {
@@ -90,28 +74,18 @@ int NativePlatform::RunBatch(const QString &command, const QString &folder, bool
     if (!script.ok())
         return kCannotStart;
 
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.setStandardInputFile(QProcess::nullDevice());
+    ProcessSpec spec;
+    spec.workingDir = dir;
 #ifdef Q_OS_WIN
-    p.setProgram(QStringLiteral("cmd.exe"));
-    p.setArguments({QStringLiteral("/c"), QDir::toNativeSeparators(script.value())});
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.setCreateProcessArgumentsModifier([hidden](QProcess::CreateProcessArguments *args) {
-        args->flags |= hidden ? CREATE_NO_WINDOW : CREATE_NEW_CONSOLE;
-    });
+    spec.program = QStringLiteral("cmd.exe");
+    spec.arguments = {QStringLiteral("/c"), QDir::toNativeSeparators(script.value())};
+    spec.console = hidden ? ProcessSpec::Console::None : ProcessSpec::Console::New;
 #else
-    p.setProgram(QStringLiteral("/bin/sh"));
-    p.setArguments({script.value()});
-    if (hidden) {
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.setStandardErrorFile(QProcess::nullDevice());
-    } else {
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-    }
+    spec.program = QStringLiteral("/bin/sh");
+    spec.arguments = {script.value()};
+    spec.forwardOutput = !hidden;
 #endif
-    p.start();
-    return waitForExit(p);
+    return RunAndWait(spec);
 }
 
 QString NativePlatform::GetShortPath(const QString &path) const
@@ -150,7 +124,10 @@ Status NativePlatform::OpenWithDefaultApplication(const QString &path)
     }
 #endif
     const QString opener = m_opener.isEmpty() ? QStringLiteral("xdg-open") : m_opener;
-    if (!QProcess::startDetached(opener, {absolute}))
+    ProcessSpec spec;
+    spec.program = opener;
+    spec.arguments = {absolute};
+    if (!StartDetached(spec))
         return Status::failure(QStringLiteral("A fájl megnyitása nem sikerült (") + opener
                                + QStringLiteral(" nem indítható): ") + QDir::toNativeSeparators(absolute));
     return Status::success();
@@ -158,13 +135,15 @@ Status NativePlatform::OpenWithDefaultApplication(const QString &path)
 
 int NativePlatform::RunProgram(const QString &program, const QStringList &arguments)
 {
-    QProcess p;
-    p.setProgram(program);
-    p.setArguments(arguments);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start();
-    return waitForExit(p);
+    ProcessSpec spec;
+    spec.program = program;
+    spec.arguments = arguments;
+    return RunAndWait(spec);
+}
+
+void NativePlatform::WaitForDocumentClosed(const QString &document, int graceMs)
+{
+    tovrin::WaitForDocumentClosed(nullptr, document, graceMs);
 }
 
 int RunBatch(const QString &command, const QString &folder, bool hidden)

@@ -2,6 +2,7 @@
 // What the program asks of the operating system: batch scripts, short path names, opening a
 // file in its default application and running a program to its end. Windows and Linux forms
 // sit behind one interface so callers and tests need not know which one runs.
+#include "core/processrunner.h"
 #include "core/result.h"
 #include <QString>
 #include <QStringList>
@@ -9,10 +10,8 @@
 
 namespace tovrin {
 
-// Exit code of RunBatch and RunProgram when the script or program cannot be started.
-inline constexpr int kCannotStart = 126;
-// Exit code of RunBatch and RunProgram when the process crashed or was killed.
-inline constexpr int kCrashed = -1;
+// RunBatch and RunProgram give kCannotStart when the script or program cannot be started
+// and kCrashed when it crashed or was killed (core/processrunner.h).
 
 class PlatformServices {
 public:
@@ -32,9 +31,15 @@ public:
     // Opens the file in the application the desktop associates with it, without waiting.
     virtual Status OpenWithDefaultApplication(const QString &path) = 0;
 
-    // Starts the program with the arguments (no shell between) and waits for its end;
-    // returns its exit code, kCannotStart when it cannot be started.
+    // Starts the program with the arguments (no shell between) and waits for its end, the
+    // windows kept painted meanwhile; returns its exit code, kCannotStart when it cannot be
+    // started.
     virtual int RunProgram(const QString &program, const QStringList &arguments) = 0;
+
+    // After an editor returned: waits while an office suite still has the document open
+    // (one that was running already took it over). graceMs: how long to wait for it to
+    // open the document at all. Nothing to wait for by default.
+    virtual void WaitForDocumentClosed(const QString &document, int graceMs) { (void)document; (void)graceMs; }
 };
 
 // The services of the system the program was built for.
@@ -48,6 +53,7 @@ public:
     QString GetShortPath(const QString &path) const override;
     Status OpenWithDefaultApplication(const QString &path) override;
     int RunProgram(const QString &program, const QStringList &arguments) override;
+    void WaitForDocumentClosed(const QString &document, int graceMs) override;
 
     // The text of the batch script RunBatch writes (for the current system).
     QString batchScript(const QString &command, const QString &folder) const;

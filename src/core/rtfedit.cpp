@@ -3,8 +3,22 @@
 #include "core/workdir.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace tovrin {
+
+namespace {
+
+// An office suite hands a document to its copy that is already running and its starter
+// ends at once; the document is then open in the running copy.
+bool handsOverToRunningSuite(const QString &program)
+{
+    const QString name = QFileInfo(program).completeBaseName().toLower();
+    return name == QLatin1String("libreoffice") || name == QLatin1String("soffice") || name == QLatin1String("ooffice")
+        || name == QLatin1String("lowriter") || name == QLatin1String("swriter");
+}
+
+} // namespace
 
 QString RtfFileName(const QString &name)
 {
@@ -41,6 +55,8 @@ RtfEditResult EditBlobAsRtf(PlatformServices &platform, const QString &workDir, 
             : QStringLiteral("A szövegszerkesztő hibával állt le (") + QString::number(exitCode) + QLatin1Char(')');
         return r;
     }
+    // The starter may have ended while the suite still has the document open.
+    platform.WaitForDocumentClosed(path, handsOverToRunningSuite(wordProcessor.program) ? 5000 : 0);
     r.code = RtfEditUnchanged;
     if (!writeBack)
         return r;

@@ -1,4 +1,5 @@
 #include "db/changelog.h"
+#include "db/query.h"
 #include "db/tdmdata.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,7 +19,7 @@ Status AddLogItem(const TDMData &data, const QString &operation, const QString &
     q.addBindValue(operation.left(20));
     q.addBindValue(description);
     if (!q.exec())
-        return Status::failure(q.lastError().text());
+        return db::failureOf(q);
     return Status::success();
 }
 

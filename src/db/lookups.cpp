@@ -1,6 +1,7 @@
 // The data module's domain lookups: a key in, one value out; no row gives an empty text, 0
 // or -1 as each says.
 #include "db/tdmdata.h"
+#include "db/query.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -13,13 +14,8 @@ template <typename T, typename Fn>
 Result<T> lookup(QSqlDatabase db, const QString &sql, const QVariantList &params, T none, Fn fn)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Result<T>::failure(q.lastError().text());
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<T>::failure(q.lastError().text());
+    if (Status s = db::exec(q, sql, params, db::Rows::ForwardOnly); !s)
+        return Result<T>(s);
     if (!q.next())
         return none;
     return fn(q);

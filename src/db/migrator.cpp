@@ -1,4 +1,5 @@
 #include "db/migrator.h"
+#include "db/query.h"
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -46,11 +47,11 @@ Result<int> Migrator::currentVersion() const
 {
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT to_regclass('_schema_version') IS NOT NULL")) || !q.next())
-        return Result<int>::failure(q.lastError().text());
+        return Result<int>(db::failureOf(q));
     if (!q.value(0).toBool())
         return 0;
     if (!q.exec(QStringLiteral("SELECT coalesce(max(version), 0) FROM _schema_version")) || !q.next())
-        return Result<int>::failure(q.lastError().text());
+        return Result<int>(db::failureOf(q));
     return q.value(0).toInt();
 }
 
@@ -72,16 +73,16 @@ Result<int> Migrator::migrate()
         return Result<int>::failure(st.error());
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT to_regclass('_schema_version') IS NOT NULL")) || !q.next())
-        return Result<int>::failure(q.lastError().text());
+        return Result<int>(db::failureOf(q));
     if (!q.value(0).toBool() && !q.exec(QString::fromLatin1(kVersionTable)))
-        return Result<int>::failure(q.lastError().text());
+        return Result<int>(db::failureOf(q));
     const int current = currentVersion().valueOr(0);
     int applied = 0;
     for (const Migration &m : available()) {
         if (m.version <= current)
             continue;
         if (!m_db.transaction())
-            return Result<int>::failure(m_db.lastError().text());
+            return Result<int>(db::failureOf(m_db));
         QSqlQuery step(m_db);
         // Serialise concurrent upgrades from several workstations.
         bool ok = step.exec(QStringLiteral("SELECT pg_advisory_xact_lock(74210001)"));
@@ -112,7 +113,7 @@ Result<int> Migrator::migrate()
                                             .arg(m.version, 4, 10, QLatin1Char('0')).arg(m.name, err));
         }
         if (!m_db.commit())
-            return Result<int>::failure(m_db.lastError().text());
+            return Result<int>(db::failureOf(m_db));
         ++applied;
     }
     return applied;

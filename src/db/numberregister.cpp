@@ -1,5 +1,6 @@
 // Document numbers: gapless 8-digit series per document type in table szszb.
 #include "db/tdmdata.h"
+#include "db/query.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -18,13 +19,13 @@ Result<QString> TDMData::AddNewBizszam(QSqlDatabase db, const QString &tipus)
             "   from szszb where szszb_bizonylattipus = ?"
             " on conflict (szszb_bizonylattipus, szszb_bizonylatszam) do nothing"
             " returning szszb_bizonylatszam")))
-        return Result<QString>::failure(q.lastError().text());
+        return Result<QString>(db::failureOf(q));
     // Under serializable isolation the same snapshot would give the same candidate forever.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         q.addBindValue(tipus);
         q.addBindValue(tipus);
         if (!q.exec())
-            return Result<QString>::failure(q.lastError().text());
+            return Result<QString>(db::failureOf(q));
         if (q.next())
             return q.value(0).toString();
     }

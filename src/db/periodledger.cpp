@@ -1,5 +1,6 @@
 // The period ledger idoszak: which document covers which month of a contract.
 #include "db/tdmdata.h"
+#include "db/query.h"
 #include "db/transaction.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,15 +28,8 @@ QList<IdoszakHonap> IdoszakHonapok(const QDate &date1, const QDate &date2)
 Status TDMData::PostIdoszak(int szerzodesKod, int ev, int ho, int szamlaKod, bool teljes, QSqlDatabase db) const
 {
     QSqlQuery q(db.isValid() ? db : ZConnection_behind());
-    q.prepare(QStringLiteral("insert into idoszak (szerzodeskod, ev, ho, szamla_kod, teljes) values (?, ?, ?, ?, ?)"));
-    q.addBindValue(szerzodesKod);
-    q.addBindValue(ev);
-    q.addBindValue(ho);
-    q.addBindValue(szamlaKod);
-    q.addBindValue(teljes ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!q.exec())
-        return Status::failure(q.lastError().text());
-    return Status::success();
+    return db::exec(q, QStringLiteral("insert into idoszak (szerzodeskod, ev, ho, szamla_kod, teljes) values (?, ?, ?, ?, ?)"),
+                    {szerzodesKod, ev, ho, szamlaKod, teljes ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
 Result<bool> TDMData::PostIdoszakRange(int szerzodesKod, int szamlaKod, const QDate &date1, const QDate &date2, QSqlDatabase db) const
@@ -43,19 +37,17 @@ Result<bool> TDMData::PostIdoszakRange(int szerzodesKod, int szamlaKod, const QD
     const auto months = IdoszakHonapok(date1, date2);
     for (const IdoszakHonap &m : months)
         if (auto st = PostIdoszak(szerzodesKod, m.ev, m.ho, szamlaKod, m.teljes, db); !st)
-            return Result<bool>::failure(st.error());
+            return Result<bool>(st);
     return !months.isEmpty();
 }
 
 Result<int> TDMData::FindIdoszakSzamla(int szerzodesKod, int ev, int ho) const
 {
     QSqlQuery q(ZConnection());
-    q.prepare(QStringLiteral("select szamla_kod from idoszak where szerzodeskod = ? and ev = ? and ho = ? limit 1"));
-    q.addBindValue(szerzodesKod);
-    q.addBindValue(ev);
-    q.addBindValue(ho);
-    if (!q.exec())
-        return Result<int>::failure(q.lastError().text());
+    if (Status s = db::exec(q, QStringLiteral("select szamla_kod from idoszak where szerzodeskod = ? and ev = ? and ho = ? limit 1"),
+                            {szerzodesKod, ev, ho});
+        !s)
+        return Result<int>(s);
     return q.next() ? q.value(0).toInt() : -1;
 }
 
@@ -67,13 +59,11 @@ Result<int> TDMData::FindSzamlaInRange(int szerzodesKod, const QDate &date1, con
     const QDate start = std::min(date1, date2);
     const QDate end = std::max(date1, date2);
     QSqlQuery q(ZConnection());
-    q.prepare(QStringLiteral("select szamla_kod from idoszak where szerzodeskod = ?"
-                             " and (ev * 12 + ho) between ? and ? order by ev desc, ho desc limit 1"));
-    q.addBindValue(szerzodesKod);
-    q.addBindValue(start.year() * 12 + start.month());
-    q.addBindValue(end.year() * 12 + end.month());
-    if (!q.exec())
-        return Result<int>::failure(q.lastError().text());
+    if (Status s = db::exec(q, QStringLiteral("select szamla_kod from idoszak where szerzodeskod = ?"
+                                              " and (ev * 12 + ho) between ? and ? order by ev desc, ho desc limit 1"),
+                            {szerzodesKod, start.year() * 12 + start.month(), end.year() * 12 + end.month()});
+        !s)
+        return Result<int>(s);
     return q.next() ? q.value(0).toInt() : -1;
 }
 
@@ -81,14 +71,12 @@ Result<TBizInfo> TDMData::GetBizInfo(int szerzodesKod, bool deleteDraft, const Q
 {
     auto k = FindSzamlaInRange(szerzodesKod, date1, date2);
     if (!k)
-        return Result<TBizInfo>::failure(k.error());
+        return Result<TBizInfo>(k.status());
     if (k.value() < 0)
         return TBizInfo();
     QSqlQuery q(ZConnection());
-    q.prepare(QStringLiteral("select kod, coalesce(szamla_bizonylatszam, '') from szamla where kod = ?"));
-    q.addBindValue(k.value());
-    if (!q.exec())
-        return Result<TBizInfo>::failure(q.lastError().text());
+    if (Status s = db::exec(q, QStringLiteral("select kod, coalesce(szamla_bizonylatszam, '') from szamla where kod = ?"), {k.value()}); !s)
+        return Result<TBizInfo>(s);
     if (!q.next())
         return TBizInfo();
     const QString szam = q.value(1).toString();
@@ -101,7 +89,7 @@ Result<TBizInfo> TDMData::GetBizInfo(int szerzodesKod, bool deleteDraft, const Q
     // meanwhile by another workstation is left alone.
     ScopedTransaction tx(ZConnection());
     if (!tx.active())
-        return Result<TBizInfo>::failure(tx.startError());
+        return Result<TBizInfo>(tx.startStatus());
     int deletedHeaders = 0;
     for (const char *sql : {"delete from idoszak where szamla_kod = ?"
                             " and exists (select 1 from szamla where kod = idoszak.szamla_kod"
@@ -110,11 +98,9 @@ Result<TBizInfo> TDMData::GetBizInfo(int szerzodesKod, bool deleteDraft, const Q
                             " and exists (select 1 from szamla where kod = tetel.tetel_szamla_kod"
                             " and coalesce(szamla_bizonylatszam, '') = '')",
                             "delete from szamla where kod = ? and coalesce(szamla_bizonylatszam, '') = ''"}) {
-        QSqlQuery d(ZConnection());
-        d.prepare(QString::fromLatin1(sql));
-        d.addBindValue(k.value());
-        if (!d.exec())
-            return Result<TBizInfo>::failure(d.lastError().text());
+        QSqlQuery &d = tx.query();
+        if (Status s = db::exec(d, QString::fromLatin1(sql), {k.value()}); !s)
+            return Result<TBizInfo>(s);
         deletedHeaders = d.numRowsAffected();
     }
     if (deletedHeaders == 0) {   // numbered by another workstation in the meantime
@@ -122,7 +108,7 @@ Result<TBizInfo> TDMData::GetBizInfo(int szerzodesKod, bool deleteDraft, const Q
         return GetBizInfo(szerzodesKod, false, date1, date2);
     }
     if (auto st = tx.commit(); !st)
-        return Result<TBizInfo>::failure(st.error());
+        return Result<TBizInfo>(st);
     return TBizInfo();
 }
 

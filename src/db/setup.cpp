@@ -1,4 +1,5 @@
 #include "db/setup.h"
+#include "db/query.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -8,12 +9,7 @@ namespace {
 Status runUpdate(QSqlDatabase db, const QString &sql, const QVariantList &params)
 {
     QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Status::failure(q.lastError().text());
-    return Status::success();
+    return db::exec(q, sql, params);
 }
 } // namespace
 
@@ -23,7 +19,7 @@ Result<UserSetup> LoadUserSetup(QSqlDatabase db, const QString &userId)
     q.prepare(QStringLiteral("SELECT kod, userid, datareclimit, color_main FROM _setup WHERE userid = ? ORDER BY kod LIMIT 1"));
     q.addBindValue(userId);
     if (!q.exec())
-        return Result<UserSetup>::failure(q.lastError().text());
+        return Result<UserSetup>(db::failureOf(q));
     UserSetup s;
     s.userid = userId;
     if (!q.next()) {
@@ -31,7 +27,7 @@ Result<UserSetup> LoadUserSetup(QSqlDatabase db, const QString &userId)
         ins.prepare(QStringLiteral("INSERT INTO _setup (userid, color_main, datareclimit) VALUES (?, 1, 50) RETURNING kod"));
         ins.addBindValue(userId);
         if (!ins.exec() || !ins.next())
-            return Result<UserSetup>::failure(ins.lastError().text());
+            return Result<UserSetup>(db::failureOf(ins));
         s.kod = ins.value(0).toInt();
         return s;
     }

@@ -1,5 +1,5 @@
 #include "db/sqlstatement.h"
-#include <QRegularExpression>
+#include "db/query.h"
 
 namespace tovrin {
 
@@ -8,12 +8,7 @@ bool SqlStatement::prepare(QSqlQuery &query) const
     const QString sql = text();
     if (!query.prepare(sql))
         return false;
-    static const QRegularExpression placeholder(QStringLiteral("(?<!:):([A-Za-z_][A-Za-z0-9_]*)"));
-    auto it = placeholder.globalMatch(sql);
-    while (it.hasNext()) {
-        const QString name = it.next().captured(1);
-        query.bindValue(QLatin1Char(':') + name, params.value(name));
-    }
+    db::bindNamed(query, sql, params);
     return true;
 }
 

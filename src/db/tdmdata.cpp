@@ -1,6 +1,7 @@
 #include "db/tdmdata.h"
 #include "core/workdir.h"
 #include "db/connection.h"
+#include "db/query.h"
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -8,17 +9,6 @@
 namespace tovrin {
 
 namespace {
-
-QString errorOf(const QSqlQuery &q) { return q.lastError().text(); }
-
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
-{
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    return q.exec();
-}
 
 } // namespace
 
@@ -77,17 +67,16 @@ QSqlDatabase TDMData::ZConnection_behind() const { return QSqlDatabase::database
 Result<QString> TDMData::GetSQLResult(const QString &sql, const QVariantList &params, QSqlDatabase db) const
 {
     QSqlQuery q(pick(db));
-    if (!run(q, sql, params))
-        return Result<QString>::failure(errorOf(q));
+    if (Status s = db::exec(q, sql, params); !s)
+        return Result<QString>(s);
     return q.next() ? q.value(0).toString() : QString();
 }
 
 Result<QStringList> TDMData::GetSQLResultList(const QString &sql, const QVariantList &params, QSqlDatabase db) const
 {
     QSqlQuery q(pick(db));
-    q.setForwardOnly(true);
-    if (!run(q, sql, params))
-        return Result<QStringList>::failure(errorOf(q));
+    if (Status s = db::exec(q, sql, params, db::Rows::ForwardOnly); !s)
+        return Result<QStringList>(s);
     QStringList out;
     while (q.next())
         out << q.value(0).toString();
@@ -97,18 +86,16 @@ Result<QStringList> TDMData::GetSQLResultList(const QString &sql, const QVariant
 Result<QSqlQuery> TDMData::GetSQLResultTable(const QString &sql, const QVariantList &params, QSqlDatabase db) const
 {
     QSqlQuery q(pick(db));
-    if (!run(q, sql, params))
-        return Result<QSqlQuery>::failure(errorOf(q));
+    if (Status s = db::exec(q, sql, params); !s)
+        return Result<QSqlQuery>(s);
     return q;
 }
 
 Status TDMData::ExecSQL(const QString &sql, const QVariantList &params, QSqlDatabase db) const
 {
-    SaveSqlCopy(QStringLiteral("ExecSQL.SQL"), sql);
+    (void)SaveSqlCopy(QStringLiteral("ExecSQL.SQL"), sql);
     QSqlQuery q(pick(db));
-    if (!run(q, sql, params))
-        return Status::failure(errorOf(q));
-    return Status::success();
+    return db::exec(q, sql, params);
 }
 
 SqlStatement TDMData::CountStatement(const SqlStatement &query)
@@ -132,10 +119,12 @@ SqlStatement TDMData::CountStatement(const SqlStatement &query)
 Result<int> TDMData::GetSQLRowCount(const SqlStatement &query) const
 {
     const SqlStatement count = CountStatement(query);
-    SaveSqlCopy(QStringLiteral("DMData_GetSQLRowCount.sql"), count.text());
+    (void)SaveSqlCopy(QStringLiteral("DMData_GetSQLRowCount.sql"), count.text());
     QSqlQuery q(ZConnection());
-    if (!count.prepare(q) || !q.exec() || !q.next())
-        return Result<int>::failure(errorOf(q));
+    if (Status s = db::execNamed(q, count.text(), count.params); !s)
+        return Result<int>(s);
+    if (!q.next())
+        return Result<int>(db::failureOf(q));
     return q.value(0).toInt();
 }
 
@@ -174,16 +163,16 @@ Result<ServerDateTime> TDMData::GetDateTime() const
 {
     QSqlDatabase db = ZConnection_nonAutoCommit();
     if (!db.transaction())
-        return Result<ServerDateTime>::failure(db.lastError().text());
+        return Result<ServerDateTime>(db::failureOf(db));
     QSqlQuery q(db);
     // One statement reads one instant; fractions of a second are dropped.
     const bool ok = q.exec(QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP)")) && q.next();
     const QDateTime dt = ok ? q.value(0).toDateTime() : QDateTime();
-    const QString err = errorOf(q);
+    const Status err = ok ? Status::success() : db::failureOf(q);
     q.finish();
     db.commit();
     if (!ok)
-        return Result<ServerDateTime>::failure(err);
+        return Result<ServerDateTime>(err);
     return ServerDateTime{dt.date(), dt.time(), dt};
 }
 
@@ -204,13 +193,15 @@ void TDMData::StoreUserData(QSqlRecord &record, bool inserting, const QString &u
         record.setValue(p + QStringLiteral("time"), now.time().toString(QStringLiteral("H:mm:ss")));
 }
 
-UserMessage TDMData::DeleteError(const QString &databaseError)
+UserMessage TDMData::DeleteError(const Status &failure)
 {
     const QString caption = QStringLiteral("Törlés hiba");
-    if (databaseError.contains(QLatin1String("is still referenced from table \"szerzodestetel\"")))
+    // A contract that still has items: the row that holds it is in szerzodestetel. The
+    // server's code and the constraint's table say so in every language and version.
+    if (failure.is(sqlstate::ForeignKeyViolation) && failure.table() == QLatin1String("szerzodestetel"))
         return {caption, QStringLiteral("A szerződés nem törölhető, amíg tételei vannak!")};
     return {caption, QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.\r\r(")
-                         + databaseError + QLatin1Char(')')};
+                         + failure.error() + QLatin1Char(')')};
 }
 
 } // namespace tovrin

@@ -65,8 +65,8 @@ public:
     void StoreUserData(QSqlRecord &record, bool inserting) const;
     static void StoreUserData(QSqlRecord &record, bool inserting, const QString &userId, const QDateTime &now);
 
-    // The message of a refused delete.
-    static UserMessage DeleteError(const QString &databaseError);
+    // The message of a refused delete (the failure as the delete statement returned it).
+    static UserMessage DeleteError(const Status &failure);
 
     // --- lookups ---
     Result<QString> GetPartnerInfo(int partnerKod) const;

@@ -1,39 +1,49 @@
 #pragma once
 // A transaction that rolls back unless committed: multi-row operations that must not be
 // left half-done hold one of these for their lifetime.
+//
+// The statements that run inside it are made by query(): they belong to the transaction and
+// are freed only after its end, because a statement freed inside a failed transaction cannot
+// release its server-side state (the driver's DEALLOCATE fails there).
+//
+// Opened while a transaction is already running on the connection (a service called from
+// another one's transaction), it becomes a savepoint: its commit keeps its work inside the
+// caller's transaction and never commits the caller's work; its rollback undoes only its own.
 #include "core/result.h"
 #include <QSqlDatabase>
-#include <QSqlError>
+#include <QSqlQuery>
+#include <deque>
 
 namespace tovrin {
 
 class ScopedTransaction {
 public:
-    explicit ScopedTransaction(QSqlDatabase db) : m_db(std::move(db)) { m_active = m_db.transaction(); }
-    ~ScopedTransaction() { if (m_active) m_db.rollback(); }
+    explicit ScopedTransaction(QSqlDatabase db);
+    ~ScopedTransaction();
     ScopedTransaction(const ScopedTransaction &) = delete;
     ScopedTransaction &operator=(const ScopedTransaction &) = delete;
 
     bool active() const { return m_active; }
-    QString startError() const { return m_active ? QString() : m_db.lastError().text(); }
+    // Why the transaction could not start (empty when it did).
+    QString startError() const { return m_startFailure.ok() ? QString() : m_startFailure.error(); }
+    Status startStatus() const { return m_startFailure; }
+    // True when it runs as a savepoint inside the caller's transaction.
+    bool nested() const { return !m_savepoint.isEmpty(); }
 
-    Status commit()
-    {
-        if (!m_active)
-            return Status::failure(QStringLiteral("Nincs nyitott tranzakció."));
-        m_active = false;
-        if (!m_db.commit()) {
-            const QString err = m_db.lastError().text();
-            m_db.rollback();
-            return Status::failure(err);
-        }
-        return Status::success();
-    }
-    void rollback() { if (m_active) { m_db.rollback(); m_active = false; } }
+    // A new statement on the transaction's connection, alive until the transaction is over.
+    QSqlQuery &query();
+
+    Status commit();
+    void rollback();
 
 private:
+    Status runControl(const QString &sql);
+
     QSqlDatabase m_db;
     bool m_active = false;
+    Status m_startFailure;
+    QString m_savepoint;
+    std::deque<QSqlQuery> m_queries;
 };
 
 } // namespace tovrin

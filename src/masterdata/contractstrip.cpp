@@ -15,7 +15,7 @@ Result<QList<ContractStripItem>> strip(const TDMData &data, const QString &sql, 
 {
     auto q = data.GetSQLResultTable(sql, {key});
     if (!q)
-        return q.status();
+        return Result<QList<ContractStripItem> >(q.status());
     QList<ContractStripItem> out;
     while (q.value().next()) {
         const QSqlQuery &r = q.value();

@@ -11,7 +11,7 @@ Result<int> NextEventNumber(const TDMData &data, int szerzodesKod)
 {
     auto max = data.GetSQLResult(QStringLiteral("select max(msorsz) from esemeny where e_kod = ?"), {szerzodesKod});
     if (!max)
-        return max.status();
+        return Result<int>(max.status());
     bool ok = false;
     const qint64 n = max.value().toLongLong(&ok);
     if (ok && n >= 1 && n <= 2147483646)

@@ -41,7 +41,7 @@ Result<QList<PartnerBrowse::Company>> PartnerBrowse::companies() const
     auto q = data().GetSQLResultTable(QStringLiteral(
         "select kod, va_nev, va_banksz_csop, va_banksz_vez_int from vallalat order by kod"));
     if (!q)
-        return q.status();
+        return Result<QList<PartnerBrowse::Company> >(q.status());
     QList<Company> out;
     while (q.value().next()) {
         const QSqlQuery &r = q.value();

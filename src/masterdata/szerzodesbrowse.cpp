@@ -13,7 +13,7 @@ Result<NewContractDefaults> LoadNewContractDefaults(const TDMData &data)
     auto first = [&data](const QString &sql) -> Result<int> {
         auto r = data.GetSQLResult(sql);
         if (!r)
-            return r.status();
+            return Result<int>(r.status());
         return r.value().toInt();
     };
     auto fizmod = first(QStringLiteral("select fizetesmod from szerzodes where fizetesmod is not null"
@@ -24,7 +24,7 @@ Result<NewContractDefaults> LoadNewContractDefaults(const TDMData &data)
                                           " ingatlan_besorolaskod limit 1"));
     for (const auto *r : {&fizmod, &bank, &besorolas})
         if (!r->ok())
-            return r->status();
+            return Result<NewContractDefaults>(r->status());
     d.fizetesmod = fizmod.value();
     d.penzintezet = bank.value();
     d.besorolas = besorolas.value();

@@ -1,9 +1,9 @@
 #include "reports/officesuite.h"
 #include <QDir>
-#include <QEventLoop>
+#include "core/processrunner.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -36,6 +36,55 @@ FileStamp stampOf(const QString &path)
 
 } // namespace
 
+QString findOfficeSuiteIn(const QStringList &installFolders)
+{
+#ifdef Q_OS_WIN
+    const QString exe = QStringLiteral("soffice.exe");
+#else
+    const QString exe = QStringLiteral("soffice");
+#endif
+    for (const QString &folder : installFolders) {
+        if (folder.isEmpty())
+            continue;
+        // The registry names the program folder itself; Program Files the install folder.
+        for (const QString &candidate : {folder + QLatin1Char('/') + exe, folder + QStringLiteral("/program/") + exe}) {
+            const QFileInfo info(QDir::fromNativeSeparators(candidate));
+            if (info.isFile() && info.isExecutable())
+                return info.absoluteFilePath();
+        }
+    }
+    return QString();
+}
+
+QStringList officeSuiteInstallFolders()
+{
+    QStringList out;
+#ifdef Q_OS_WIN
+    // Both suites record their program folder under UNO\InstallPath, 32-bit ones under
+    // WOW6432Node on a 64-bit system; per-user installs under HKEY_CURRENT_USER.
+    for (const char *root : {"HKEY_LOCAL_MACHINE\\SOFTWARE", "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node",
+                             "HKEY_CURRENT_USER\\SOFTWARE"}) {
+        for (const char *suite : {"LibreOffice", "OpenOffice", "OpenOffice.org"}) {
+            QSettings reg(QStringLiteral("%1\\%2\\UNO\\InstallPath").arg(QLatin1String(root), QLatin1String(suite)),
+                          QSettings::NativeFormat);
+            const QString path = reg.value(QStringLiteral("Default")).toString();
+            if (!path.isEmpty())
+                out << path;
+        }
+    }
+    for (const char *var : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+        const QString base = qEnvironmentVariable(var);
+        if (base.isEmpty())
+            continue;
+        for (const char *dir : {"LibreOffice", "OpenOffice 4", "OpenOffice.org 3"})
+            out << base + QLatin1Char('/') + QLatin1String(dir);
+    }
+#else
+    out << QStringLiteral("/usr/lib/libreoffice/program") << QStringLiteral("/opt/libreoffice/program");
+#endif
+    return out;
+}
+
 QString findOfficeSuite()
 {
     for (const char *name : {"soffice", "libreoffice"}) {
@@ -43,11 +92,7 @@ QString findOfficeSuite()
         if (!found.isEmpty())
             return found;
     }
-    for (const char *path : {"/usr/lib/libreoffice/program/soffice", "/opt/libreoffice/program/soffice"}) {
-        if (QFileInfo(QString::fromLatin1(path)).isExecutable())
-            return QString::fromLatin1(path);
-    }
-    return QString();
+    return findOfficeSuiteIn(officeSuiteInstallFolders());
 }
 
 QString freeOfficeProfile(const QString &profileRoot)
@@ -83,21 +128,16 @@ int runOfficeSuite(const OfficeEditRequest &request)
     const FileStamp before = stampOf(request.document);
     const QString profile = freeOfficeProfile(request.profileRoot);
 
-    QProcess process;
-    process.setProgram(exe);
-    process.setArguments(officeSuiteArguments(profile, request.document));
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            loop.quit();
-    });
-    process.start();
-    if (!process.waitForStarted(15000))
+    // The suite is the user's: it keeps running when this program ends (unsaved edits are not
+    // lost), and the wait is for the document, not for the suite, whose start window stays
+    // open after the document is closed.
+    ProcessSpec spec;
+    spec.program = exe;
+    spec.arguments = officeSuiteArguments(profile, request.document);
+    ChildProcess suite(spec, ChildProcess::OnProgramExit::Leave);
+    if (!suite.start())
         return OfficeMissing;
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
+    WaitForDocumentClosed(&suite, request.document, 0);
     return stampOf(request.document) == before ? OfficeUnchanged : OfficeChanged;
 }
 

@@ -141,7 +141,7 @@ public:
     {
         if (!m_src.isOpen()) {
             if (Status s = m_src.open(); !s)
-                return s;
+                return Result<ReportRun>(s);
         }
         ReportRun run;
         run.printTime = QDateTime::currentDateTime();
@@ -460,7 +460,7 @@ Result<ReportDocument> renderReport(const ReportDefinition &def, ReportDataSourc
 {
     auto run = evaluateReport(def, source, progress, {}, progressText);
     if (!run)
-        return run.status();
+        return Result<ReportDocument>(run.status());
     if (run.value().cancelled) {
         ReportDocument empty;
         empty.title = def.title;

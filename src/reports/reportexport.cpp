@@ -6,8 +6,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -73,9 +71,9 @@ Result<ExportTable> tableFor(const ReportDefinition &def, ReportDataSource &sour
 {
     auto run = evaluateReport(def, source, progress, filter);
     if (!run)
-        return run.status();
+        return Result<ExportTable>(run.status());
     if (run.value().cancelled)
-        return Status::failure(QString());
+        return Result<ExportTable>(Status::failure(QString()));
     return exportTable(def, run.value());
 }
 
@@ -425,7 +423,9 @@ Status writeRtf(const QString &path, const ReportDefinition &def, ReportDataSour
 
 namespace {
 
-QPair<int, int> pageRange(const ReportDocument &doc, int fromPage, int toPage)
+} // namespace
+
+QPair<int, int> printPageRange(const ReportDocument &doc, int fromPage, int toPage)
 {
     const int n = doc.pageCount();
     int from = fromPage <= 0 ? 1 : std::min(fromPage, n);
@@ -435,18 +435,17 @@ QPair<int, int> pageRange(const ReportDocument &doc, int fromPage, int toPage)
     return {from, to};
 }
 
-QPageLayout::Orientation qtOrientation(const ReportPageSetup &p)
+QPageLayout reportPageLayout(const ReportDocument &doc)
 {
-    return p.orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const auto orientation = doc.page.orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return QPageLayout(doc.page.pageSize(), orientation, QMarginsF(0, 0, 0, 0));
 }
-
-} // namespace
 
 Status writePdf(const QString &path, const ReportDocument &doc, int fromPage, int toPage)
 {
     QPdfWriter writer(path);
     writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(doc.page.pageSize(), qtOrientation(doc.page), QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(reportPageLayout(doc));
     writer.setTitle(doc.title);
     writer.setCreator(QStringLiteral("Tovrin"));
     QPainter painter;
@@ -454,7 +453,7 @@ Status writePdf(const QString &path, const ReportDocument &doc, int fromPage, in
         return Status::failure(QStringLiteral("A(z) \"%1\" PDF fájl nem hozható létre.").arg(path));
     const double scale = writer.resolution() / kLayoutDpi;
     if (doc.pageCount() > 0) {
-        const auto [from, to] = pageRange(doc, fromPage, toPage);
+        const auto [from, to] = printPageRange(doc, fromPage, toPage);
         for (int p = from; p <= to; ++p) {
             if (p > from)
                 writer.newPage();
@@ -463,64 +462,6 @@ Status writePdf(const QString &path, const ReportDocument &doc, int fromPage, in
     }
     if (!painter.end())
         return Status::failure(QStringLiteral("A(z) \"%1\" PDF fájl írása nem sikerült.").arg(path));
-    return Status::success();
-}
-
-bool hasUsablePrinter(const QString &printerName)
-{
-    if (!printerName.isEmpty() && !QPrinterInfo::printerInfo(printerName).isNull())
-        return true;
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
-}
-
-Status printReportDocument(const ReportDocument &doc, const PrintRequest &request)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!request.outputFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(request.outputFile);
-    } else {
-        if (!hasUsablePrinter(request.printerName))
-            return Status::failure(kNoPrinterMessage);
-        QString name = request.printerName;
-        if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull())
-            name = QPrinterInfo::defaultPrinterName();
-        if (name.isEmpty())
-            name = QPrinterInfo::availablePrinterNames().value(0);
-        printer.setPrinterName(name);
-        if (!printer.isValid())
-            return Status::failure(kNoPrinterMessage);
-    }
-    printer.setDocName(doc.title);
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(doc.page.pageSize(), qtOrientation(doc.page), QMarginsF(0, 0, 0, 0)));
-    const int copies = std::max(1, request.copies);
-    printer.setCopyCount(copies);
-    printer.setCollateCopies(true);
-    // Where the driver cannot make the copies, every copy is painted.
-    const int paintedCopies = printer.supportsMultipleCopies() ? 1 : copies;
-    if (paintedCopies > 1)
-        printer.setCopyCount(1);
-
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return Status::failure(request.outputFile.isEmpty() ? kNoPrinterMessage
-                                                            : QStringLiteral("A(z) \"%1\" fájl nem hozható létre.").arg(request.outputFile));
-    const double scale = printer.resolution() / kLayoutDpi;
-    if (doc.pageCount() > 0) {
-        const auto [from, to] = pageRange(doc, request.fromPage, request.toPage);
-        bool first = true;
-        for (int copy = 0; copy < paintedCopies; ++copy) {
-            for (int p = from; p <= to; ++p) {
-                if (!first)
-                    printer.newPage();
-                first = false;
-                paintReportPage(painter, doc, p - 1, scale);
-            }
-        }
-    }
-    if (!painter.end())
-        return Status::failure(kNoPrinterMessage);
     return Status::success();
 }
 

@@ -10,6 +10,8 @@
 #include "reports/reportdocument.h"
 #include "reports/reportengine.h"
 #include "reports/reportlayout.h"
+#include <QPageLayout>
+#include <QPair>
 #include <QStringList>
 
 namespace tovrin {
@@ -82,6 +84,12 @@ struct PrintRequest {
     int toPage = 0;          // 0 = last
     QString outputFile;      // set: print into this PDF file instead (tests, "print to file")
 };
+// The pages fromPage..toPage (1-based, 0 = first/last) as they are printed.
+QPair<int, int> printPageRange(const ReportDocument &doc, int fromPage, int toPage);
+// The document's paper and orientation, without margins (the layout places every element).
+QPageLayout reportPageLayout(const ReportDocument &doc);
+
+// The two below are in tovrin_reports_print (QtPrintSupport), which the windows link.
 // Prints on a printer of the printing system; kNoPrinterMessage when there is no usable one.
 Status printReportDocument(const ReportDocument &doc, const PrintRequest &request);
 

@@ -63,7 +63,7 @@ Result<ReportRow> ReportSettingsStore::GetReport(const QString &user, const QStr
     q.bindValue(QStringLiteral(":userid"), user);
     q.bindValue(QStringLiteral(":reportname"), reportName);
     if (!q.exec())
-        return queryError(q);
+        return Result<ReportRow>(queryError(q));
     ReportRow row;
     if (!q.next())
         return row;
@@ -96,7 +96,7 @@ Result<ReportItemRow> ReportSettingsStore::GetReportItem(int reportKod, int fiel
     q.bindValue(QStringLiteral(":report_kod"), reportKod);
     q.bindValue(QStringLiteral(":fieldid"), fieldid);
     if (!q.exec())
-        return queryError(q);
+        return Result<ReportItemRow>(queryError(q));
     ReportItemRow row;
     if (q.next()) {
         row.fieldno = q.value(0).isNull() ? -1 : q.value(0).toInt();
@@ -111,7 +111,7 @@ Result<int> ReportSettingsStore::SetReport(const QString &user, const QString &r
 {
     auto existing = GetReport(user, reportName);
     if (!existing)
-        return existing.status();
+        return Result<int>(existing.status());
     QSqlQuery q(m_db);
     if (existing.value().kod < 0) {
         q.prepare(QStringLiteral(
@@ -136,7 +136,7 @@ Result<int> ReportSettingsStore::SetReport(const QString &user, const QString &r
     q.bindValue(QStringLiteral(":margin_bottom"), v.marginBottom);
     q.bindValue(QStringLiteral(":emptycol"), v.emptycol);
     if (!q.exec() || !q.next())
-        return queryError(q);
+        return Result<int>(queryError(q));
     return q.value(0).toInt();
 }
 

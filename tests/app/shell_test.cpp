@@ -7,6 +7,7 @@
 #include "app/version.h"
 #include "app/company.h"
 #include "app/secretseal.h"
+#include "app/signedprogram.h"
 #include "app/signedupdate.h"
 #include "app/ui/alapform.h"
 #include "app/ui/formpropman.h"
@@ -24,6 +25,7 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTextDocument>
 #include <sodium.h>
 
@@ -58,7 +60,7 @@ TEST_F(ShellTest, EventListFilters)
                         "('2012-03-02', '9:01:00', 'kata', 'PARTNER TÖRZS', 'Törölve: O''Brien Kft.'),"
                         "('2011-12-31', '9:00:00', 'kata', 'BELÉPÉS', 'tavalyi')"));
     TFormPropMan main(session, *data);
-    TLogListaForm list(main);
+    TLogListaForm list(main.dialogContext());
     list.open();
     // Unchanged filters: everything dated in the open year.
     EXPECT_EQ(list.rowCount(), 3);
@@ -349,6 +351,49 @@ TEST(Downloads, OnlyHttps)
     EXPECT_FALSE(IsAllowedDownloadUrl(QUrl()));
     Downloader d;
     EXPECT_FALSE(d.get(QUrl(QStringLiteral("http://127.0.0.1:1/x"))).ok());
+}
+
+// The update and the remote help: the program runs only when its signature verifies, and
+// each step that fails says which it was.
+TEST_F(SignatureTest, FetchVerifyAndStartRunsOnlyASignedProgram)
+{
+    QTemporaryDir dir;
+    const QString ran = dir.filePath(QStringLiteral("ran"));
+    const QByteArray marker = "#!/bin/sh\necho elindult > '" + ran.toUtf8() + "'\n";
+    const QUrl programUrl(QStringLiteral("https://frissites.example/updater"));
+    const QUrl signatureUrl(QStringLiteral("https://frissites.example/updater.sig"));
+    struct Case { QUrl program; QByteArray body; QByteArray sig; bool reachable; SignedProgramOutcome::Stage stage; };
+    const Case cases[] = {
+        {programUrl, marker, sign(marker), true, SignedProgramOutcome::Started},
+        {QUrl(QStringLiteral("http://frissites.example/updater")), marker, sign(marker), true, SignedProgramOutcome::AddressRefused},
+        {programUrl, marker, sign(marker), false, SignedProgramOutcome::DownloadFailed},
+        {programUrl, marker + "rm -rf ~\n", sign(marker), true, SignedProgramOutcome::NotVerified},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(ran);
+        const QString target = dir.filePath(QStringLiteral("updater"));
+        QStringList fetched;
+        const SignedProgramOutcome o = FetchVerifyAndStart(
+            {c.program, signatureUrl, publicKey, target, dir.path()}, [&](const QUrl &url) -> Result<QByteArray> {
+                fetched << url.toString();
+                if (!c.reachable)
+                    return Result<QByteArray>::failure(QStringLiteral("Host not found"));
+                return url == signatureUrl ? c.sig : c.body;
+            });
+        EXPECT_EQ(o.stage, c.stage) << c.program.toString().toStdString();
+        if (c.stage == SignedProgramOutcome::Started) {
+            EXPECT_EQ(fetched, (QStringList{programUrl.toString(), signatureUrl.toString()}));
+            for (int i = 0; i < 100 && !QFile::exists(ran); ++i)
+                QThread::msleep(20);
+            EXPECT_TRUE(QFile::exists(ran));
+        } else {
+            EXPECT_FALSE(o.error.isEmpty());
+            QThread::msleep(100);
+            EXPECT_FALSE(QFile::exists(ran));
+        }
+        if (c.stage == SignedProgramOutcome::NotVerified)
+            EXPECT_FALSE(QFile::exists(target));   // never left to be started by hand
+    }
 }
 
 } // namespace

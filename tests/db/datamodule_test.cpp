@@ -1,5 +1,7 @@
 #include "db_fixture.h"
+#include "db/query.h"
 #include "db/tdmdata.h"
+#include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -134,15 +136,40 @@ TEST_F(DataModule, CountsActiveContractItems)
     EXPECT_EQ(data->CountAktivTetel(kod, false, QDate(2012, 3, 1)).value(), 2);
 }
 
-TEST(DataModuleRules, DeleteErrorNamesContractItems)
+// The refused delete is told by the server's code and the table that holds the key, whatever
+// language or wording the server's message has.
+TEST_F(DataModule, DeleteErrorKnowsContractItemsByCodeAndTable)
 {
-    const auto items = TDMData::DeleteError(QStringLiteral(
-        "update or delete on table \"szerzodes\" violates foreign key constraint on table \"szerzodestetel\"\n"
-        "DETAIL:  Key (kod)=(5) is still referenced from table \"szerzodestetel\"."));
-    EXPECT_EQ(items.caption, QStringLiteral("Törlés hiba"));
-    EXPECT_EQ(items.text, QStringLiteral("A szerződés nem törölhető, amíg tételei vannak!"));
-    const auto other = TDMData::DeleteError(QStringLiteral("x"));
-    EXPECT_EQ(other.text, QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.\r\r(x)"));
+    exec(QStringLiteral("insert into szolgtetel (kod, nev, tipus) values (901, 'Bérleti díj', '0')"));
+    exec(QStringLiteral("insert into penzintezet (kod) values (31)"));
+    exec(QStringLiteral("insert into szerzodes (kod) values (8), (9)"));
+    exec(QStringLiteral("insert into szerzodes (kod, penzintezet) values (10, 31)"));
+    exec(QStringLiteral("insert into szerzodestetel (szerzodeskod, szolgtetelkod) values (8, 901)"));
+    exec(QStringLiteral("insert into esemeny (e_kod, mesem) values (9, 'x')"));
+    const QString items = QStringLiteral("A szerződés nem törölhető, amíg tételei vannak!");
+    const QString other = QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.\r\r(");
+    struct Case { const char *sql; QVariant key; QString table; bool contractMessage; };
+    const Case cases[] = {
+        {"delete from szerzodes where kod = ?", 8, QStringLiteral("szerzodestetel"), true},  // its items
+        {"delete from szerzodes where kod = ?", 9, QStringLiteral("esemeny"), false},        // its events
+        {"delete from penzintezet where kod = ?", 31, QStringLiteral("szerzodes"), false},   // the key guard
+    };
+    for (const Case &c : cases) {
+        QSqlQuery q(db());
+        const Status s = db::exec(q, QString::fromLatin1(c.sql), {c.key});
+        ASSERT_FALSE(s.ok()) << c.sql;
+        EXPECT_EQ(s.sqlState(), QStringLiteral("23503"));
+        EXPECT_EQ(s.table(), c.table);
+        const UserMessage m = TDMData::DeleteError(s);
+        EXPECT_EQ(m.caption, QStringLiteral("Törlés hiba"));
+        if (c.contractMessage)
+            EXPECT_EQ(m.text, items);
+        else
+            EXPECT_EQ(m.text, other + s.error() + QLatin1Char(')'));
+    }
+    // The English text alone, without the code and table, is not taken for the contract case.
+    const Status textOnly = Status::failure(QStringLiteral("Key (kod)=(5) is still referenced from table \"szerzodestetel\"."));
+    EXPECT_EQ(TDMData::DeleteError(textOnly).text, other + textOnly.error() + QLatin1Char(')'));
 }
 
 TEST(DataModuleRules, AuditColumnsFollowInsertOrEdit)

@@ -1,12 +1,12 @@
 #include "app/ui/alapform.h"
 #include "app/ui/buttonpictures.h"
-#include "app/ui/formpropman.h"
-#include "core/maintable.h"
+#include "app/appsettings.h"
 #include "core/session.h"
+#include "db/tdmdata.h"
+#include "core/maintable.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/theme.h"
 #include "db/changelog.h"
-#include "db/tdmdata.h"
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -47,7 +47,7 @@ void setComboText(QComboBox *c, const QString &text)
 }
 } // namespace
 
-TAlapForm::TAlapForm(TFormPropMan &main) : QDialog(&main), m_main(main)
+TAlapForm::TAlapForm(const DialogContext &context) : QDialog(context.parent()), m_main(context)
 {
     setObjectName(QStringLiteral("AlapForm"));
     setWindowTitle(QStringLiteral("Alap beállítások"));
@@ -273,9 +273,9 @@ void TAlapForm::Mentes()
     Session &s = m_main.session();
     const QStringList lines = ApplyBasicSettings(s.config, values());
     for (const QString &line : lines)
-        AddLogItem(m_main.data(), kBasicSettingsLogOperation, line);
+        (void)AddLogItem(m_main.data(), kBasicSettingsLogOperation, line);
     s.reportPrinter = s.config.Printer;
-    WriteIniSettings(s.config, s.programDir);
+    (void)WriteIniSettings(s.config, s.programDir);
     accept();
 }
 

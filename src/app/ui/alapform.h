@@ -1,5 +1,6 @@
 #pragma once
 // The basic settings of the workstation ("Alap beállítások").
+#include "app/ui/dialogcontext.h"
 #include "app/basicsettings.h"
 #include <QDialog>
 #include <QHash>
@@ -11,12 +12,11 @@ class QGridLayout;
 
 namespace tovrin {
 
-class TFormPropMan;
 
 class TAlapForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TAlapForm(TFormPropMan &main);
+    explicit TAlapForm(const DialogContext &context);
 
     // Fills the controls from the configuration (what showing does).
     void load();
@@ -37,7 +37,7 @@ protected:
 private:
     QLineEdit *folderRow(QGridLayout *grid, int row, const QString &label);
 
-    TFormPropMan &m_main;
+    DialogContext m_main;
     QComboBox *m_printer;
     QComboBox *m_onteszt;
     QSpinBox *m_copy;

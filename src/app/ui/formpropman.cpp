@@ -343,7 +343,7 @@ void TFormPropMan::registerOwnItems()
     d.set(QStringLiteral("Verzilers1"), [this] { showVersionHistory(); });
     d.set(QStringLiteral("Loglistzs1"), [this] {
         OpenChild(TLogListaForm::kName, [this]() -> QWidget * {
-            auto *w = new TLogListaForm(*this);
+            auto *w = new TLogListaForm(dialogContext());
             w->open();
             return w;
         });
@@ -369,10 +369,10 @@ TPasswdForm &TFormPropMan::passwdForm() { return lazy(m_passwd, *this); }
 TAboutBox &TFormPropMan::aboutBox() { return lazy(m_about, this); }
 TVerzioForm &TFormPropMan::verzioForm() { return lazy(m_verzio, this); }
 TForm_D &TFormPropMan::downloadForm() { return lazy(m_download, this); }
-TVallalatForm &TFormPropMan::vallalatForm() { return lazy(m_vallalat, *this); }
-TAlapForm &TFormPropMan::alapForm() { return lazy(m_alap, *this); }
-TNyit_Form &TFormPropMan::nyitForm() { return lazy(m_nyit, *this); }
-TElszamolasi_idoszakForm &TFormPropMan::elszamolasiIdoszakForm() { return lazy(m_elszIdoszak, *this); }
+TVallalatForm &TFormPropMan::vallalatForm() { return lazy(m_vallalat, dialogContext()); }
+TAlapForm &TFormPropMan::alapForm() { return lazy(m_alap, dialogContext()); }
+TNyit_Form &TFormPropMan::nyitForm() { return lazy(m_nyit, dialogContext()); }
+TElszamolasi_idoszakForm &TFormPropMan::elszamolasiIdoszakForm() { return lazy(m_elszIdoszak, dialogContext()); }
 TMenuManagerForm &TFormPropMan::menuManagerForm() { return lazy(m_menuManager, *this); }
 TBMForm &TFormPropMan::bmForm() { return lazy(m_bm, *this); }
 
@@ -600,7 +600,7 @@ void TFormPropMan::showEvent(QShowEvent *event)
 
 void TFormPropMan::firstShow()
 {
-    AddLogItem(m_data, QStringLiteral("PROGRAM INDÍTÁS"), QStringLiteral("Tovrin 2006 V") + GetVersionText());
+    (void)AddLogItem(m_data, QStringLiteral("PROGRAM INDÍTÁS"), QStringLiteral("Tovrin 2006 V") + GetVersionText());
     applyToolBarColor();
     if (m_quickButtons.isEmpty()) {
         m_quickButtons = DefaultQuickButtons();
@@ -626,7 +626,7 @@ void TFormPropMan::startTimerFired()
     m_session.openYearStart = QDate(m_session.openYear, 1, 1);
     m_dbLabel->setText(m_session.config.Database);
     if (m_data.connected())
-        ApplyCompanyDefaults(m_data.ZConnection(), QDate::currentDate().year(), m_settings.defaultSubmitterCode);
+        (void)ApplyCompanyDefaults(m_data.ZConnection(), QDate::currentDate().year(), m_settings.defaultSubmitterCode);
     openLogin();
 }
 
@@ -837,41 +837,53 @@ void TFormPropMan::programUpdate()
                   QStringLiteral("A program interneten keresztül közvetlenül frissíthető!\r"
                                  "A frissítés során a Tovrin program az adatok megtartása mellett kerül lecserélésre.")))
         return;
-    AddLogItem(m_data, QStringLiteral("FRISSÍTÉS"),
+    (void)AddLogItem(m_data, QStringLiteral("FRISSÍTÉS"),
                QStringLiteral("UserID: ") + m_session.userId + QStringLiteral(" Frissítés előtti verzió: V") + GetVersionText());
-    const QUrl url(m_settings.updateUrl);
-    if (!IsAllowedDownloadUrl(url)) {
+    const SignedProgramOutcome outcome = fetchVerifyAndStart(
+        QStringLiteral("Frissítő program letöltése"),
+        {QUrl(m_settings.updateUrl), QUrl(m_settings.effectiveUpdateSignatureUrl()), m_settings.updatePublicKey,
+         m_session.programDir + QStringLiteral("updater"), m_session.programDir});
+    switch (outcome.stage) {
+    case SignedProgramOutcome::AddressRefused:
         ShowMessage(this, QStringLiteral("Frissítés letöltés"),
                     QStringLiteral("A frissítés címe nincs beállítva vagy nem biztonságos (https) cím.\r"
                                    "(kesk_szamla.ini [Tovrin] UpdateUrl)"),
                     QMessageBox::Warning);
         return;
-    }
-    TForm_D &d = downloadForm();
-    d.setWindowTitle(QStringLiteral("Frissítő program letöltése"));
-    d.show();
-    const auto program = d.Download(url);
-    const auto signature = program ? d.Download(QUrl(m_settings.effectiveUpdateSignatureUrl())) : Result<QByteArray>(Status::failure(program.error()));
-    d.hide();
-    if (!program || !signature) {
+    case SignedProgramOutcome::DownloadFailed:
         // A failed download leaves the program as it was.
         ShowMessage(this, QStringLiteral("Frissítés letöltés"),
-                    QStringLiteral("A frissítés letöltése nem sikerült.\r") + (program ? signature.error() : program.error()),
-                    QMessageBox::Warning);
+                    QStringLiteral("A frissítés letöltése nem sikerült.\r") + outcome.error, QMessageBox::Warning);
         return;
-    }
-    const QString target = m_session.programDir + QStringLiteral("updater");
-    const Status installed = InstallSignedProgram(program.value(), signature.value(), m_settings.updatePublicKey, target);
-    if (!installed) {
+    case SignedProgramOutcome::NotVerified:
         ShowMessage(this, QStringLiteral("Frissítés letöltés"),
-                    QStringLiteral("A letöltött frissítő program nem indítható, ezért törölve lett.\r") + installed.error(),
+                    QStringLiteral("A letöltött frissítő program nem indítható, ezért törölve lett.\r") + outcome.error,
                     QMessageBox::Warning);
         return;
-    }
-    if (RunProgram(QStringLiteral("\"") + target + QStringLiteral("\""), false, m_session.programDir) < 0)
+    case SignedProgramOutcome::StartFailed:
         for (int i = 0; i < 3; ++i)
             QApplication::beep();
+        break;
+    case SignedProgramOutcome::Started:
+        break;
+    }
     terminateProgram();
+}
+
+SignedProgramOutcome TFormPropMan::fetchVerifyAndStart(const QString &title, const SignedProgramRequest &request)
+{
+    TForm_D *d = nullptr;
+    const SignedProgramOutcome outcome = FetchVerifyAndStart(request, [&](const QUrl &url) {
+        if (!d) {
+            d = &downloadForm();
+            d->setWindowTitle(title);
+            d->show();
+        }
+        return d->Download(url);
+    });
+    if (d)
+        d->hide();
+    return outcome;
 }
 
 void TFormPropMan::remoteHelp()
@@ -879,31 +891,18 @@ void TFormPropMan::remoteHelp()
     if (!m_settings.remoteHelpCommand.isEmpty()
         && RunProgram(m_settings.remoteHelpCommand, false, m_session.programDir) >= 0)
         return;
-    const QUrl url(m_settings.remoteHelpUrl);
-    Status started = Status::failure(QString());
-    if (IsAllowedDownloadUrl(url)) {
-        TForm_D &d = downloadForm();
-        d.setWindowTitle(QStringLiteral("Távsegítő program letöltése"));
-        d.show();
-        const auto program = d.Download(url);
-        const auto signature = program ? d.Download(QUrl(m_settings.effectiveRemoteHelpSignatureUrl()))
-                                       : Result<QByteArray>(Status::failure(program.error()));
-        d.hide();
-        if (program && signature) {
-            const QString target = GetWorkDir() + QStringLiteral("tavsegito");
-            started = InstallSignedProgram(program.value(), signature.value(), m_settings.updatePublicKey, target);
-            if (started && RunProgram(QStringLiteral("\"") + target + QStringLiteral("\""), false, GetWorkDir()) < 0)
-                started = Status::failure(QString());
-        } else {
-            started = Status::failure(program ? signature.error() : program.error());
-        }
-    }
-    if (!started) {
+    const SignedProgramOutcome outcome = fetchVerifyAndStart(
+        QStringLiteral("Távsegítő program letöltése"),
+        {QUrl(m_settings.remoteHelpUrl), QUrl(m_settings.effectiveRemoteHelpSignatureUrl()), m_settings.updatePublicKey,
+         GetWorkDir() + QStringLiteral("tavsegito"), GetWorkDir()});
+    if (!outcome.ok()) {
         for (int i = 0; i < 3; ++i)
             QApplication::beep();
         QString text = QStringLiteral("Az indítás nem sikerült.\rLépjen kapcsolatba a rendszergazdájával!");
-        if (!started.error().isEmpty())
-            text += QStringLiteral("\r\r") + started.error();
+        // An address that is not set says nothing more, as before.
+        if (outcome.stage != SignedProgramOutcome::AddressRefused && outcome.stage != SignedProgramOutcome::StartFailed
+            && !outcome.error.isEmpty())
+            text += QStringLiteral("\r\r") + outcome.error;
         ShowMessage(this, DialogCaption(), text, QMessageBox::Warning);
     }
 }
@@ -912,7 +911,7 @@ void TFormPropMan::remoteHelp()
 
 void TFormPropMan::closeEvent(QCloseEvent *event)
 {
-    WriteIniSettings(m_session.config, m_session.programDir);
+    (void)WriteIniSettings(m_session.config, m_session.programDir);
     CloseAllChildren();
     event->accept();
     QMainWindow::closeEvent(event);

@@ -8,6 +8,8 @@
 #include "app/pickergeometry.h"
 #include "app/quickbuttons.h"
 #include "app/appsettings.h"
+#include "app/signedprogram.h"
+#include "app/ui/dialogcontext.h"
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -52,6 +54,8 @@ public:
     Session &session() { return m_session; }
     TDMData &data() { return m_data; }
     const TovrinSettings &settings() const { return m_settings; }
+    // What the shell's dialogs are given instead of this window.
+    DialogContext dialogContext() { return DialogContext(this, m_session, m_data, m_settings); }
 
     // --- menu ---
     // What each menu item does; subsystems add their windows here (item name -> handler).
@@ -161,6 +165,8 @@ private:
     void updateBackground();
     void applyToolBarColor();
     bool runMenuItemChecked(const QString &name, bool onlyWhenAvailable);
+    // The update's and the remote help's download, with the download window's progress.
+    SignedProgramOutcome fetchVerifyAndStart(const QString &title, const SignedProgramRequest &request);
     void firstShow();
     template <typename T, typename... Args>
     T &lazy(std::unique_ptr<T> &slot, Args &&...args);

@@ -98,7 +98,7 @@ bool TLoginForm::Belepes()
     m_main.completeLogin(check.user, name);
     if (m_user->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         m_user->addItem(name);
-    AddLogItem(m_main.data(), QStringLiteral("BELÉPÉS"),
+    (void)AddLogItem(m_main.data(), QStringLiteral("BELÉPÉS"),
                QStringLiteral("UserID: ") + name + QStringLiteral(" Program kliens: V") + GetVersionText());
     accept();
     return true;

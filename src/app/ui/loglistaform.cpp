@@ -1,11 +1,11 @@
 #include "app/ui/loglistaform.h"
 #include "app/ui/buttonpictures.h"
-#include "app/ui/formpropman.h"
+#include "app/appsettings.h"
 #include "core/session.h"
+#include "db/tdmdata.h"
 #include "core/ui/griddelegate.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"
-#include "db/tdmdata.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -26,7 +26,7 @@
 
 namespace tovrin {
 
-TLogListaForm::TLogListaForm(TFormPropMan &main, QWidget *parent) : QWidget(parent), m_main(main)
+TLogListaForm::TLogListaForm(const DialogContext &context, QWidget *parent) : QWidget(parent), m_main(context)
 {
     setObjectName(kName);
     setWindowTitle(QStringLiteral("Esemény listázás"));

@@ -1,6 +1,7 @@
 #pragma once
 // The event list ("Esemény listázás"): the change log filtered by date, user, operation and
 // a description fragment; a child window of the main window, freed when closed.
+#include "app/ui/dialogcontext.h"
 #include "db/changelog.h"
 #include <QWidget>
 
@@ -14,12 +15,11 @@ class QTableView;
 
 namespace tovrin {
 
-class TFormPropMan;
 
 class TLogListaForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TLogListaForm(TFormPropMan &main, QWidget *parent = nullptr);
+    explicit TLogListaForm(const DialogContext &context, QWidget *parent = nullptr);
 
     static inline const QString kName = QStringLiteral("LogListaForm");
 
@@ -53,7 +53,7 @@ private:
     void filterChanged();
     void currentChanged();
 
-    TFormPropMan &m_main;
+    DialogContext m_main;
     QDateEdit *m_from;
     QDateEdit *m_to;
     QComboBox *m_user;

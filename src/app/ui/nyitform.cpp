@@ -1,8 +1,9 @@
 #include "app/ui/nyitform.h"
 #include "app/ui/buttonpictures.h"
-#include "app/ui/formpropman.h"
-#include "core/maintable.h"
+#include "app/appsettings.h"
 #include "core/session.h"
+#include "db/tdmdata.h"
+#include "core/maintable.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/theme.h"
 #include <QDateEdit>
@@ -40,7 +41,7 @@ QLabel *header(const QString &text, QWidget *parent)
 }
 } // namespace
 
-TNyit_Form::TNyit_Form(TFormPropMan &main) : QDialog(&main), m_main(main)
+TNyit_Form::TNyit_Form(const DialogContext &context) : QDialog(context.parent()), m_main(context)
 {
     setObjectName(QStringLiteral("Nyit_Form"));
     setWindowTitle(QStringLiteral("Év váltás"));
@@ -85,11 +86,11 @@ void TNyit_Form::Rogzit()
     Session &s = m_main.session();
     s.config.NyitottEv = m_year->value();
     s.openYear = m_year->value();
-    WriteIniSettings(s.config, s.programDir);
+    (void)WriteIniSettings(s.config, s.programDir);
     accept();
 }
 
-TElszamolasi_idoszakForm::TElszamolasi_idoszakForm(TFormPropMan &main) : QDialog(&main), m_main(main)
+TElszamolasi_idoszakForm::TElszamolasi_idoszakForm(const DialogContext &context) : QDialog(context.parent()), m_main(context)
 {
     setObjectName(QStringLiteral("Elszamolasi_idoszakForm"));
     setWindowTitle(QStringLiteral("Elszámolási időszak"));

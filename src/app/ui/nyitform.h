@@ -1,5 +1,6 @@
 #pragma once
 // The year change ("Év váltás"): the open year of this workstation.
+#include "app/ui/dialogcontext.h"
 #include <QDialog>
 
 class QSpinBox;
@@ -7,12 +8,11 @@ class QDateEdit;
 
 namespace tovrin {
 
-class TFormPropMan;
 
 class TNyit_Form : public QDialog {
     Q_OBJECT
 public:
-    explicit TNyit_Form(TFormPropMan &main);
+    explicit TNyit_Form(const DialogContext &context);
     QSpinBox *yearBox() const { return m_year; }
     // Puts the open year into the box (what showing does).
     void load();
@@ -23,7 +23,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TFormPropMan &m_main;
+    DialogContext m_main;
     QSpinBox *m_year;
 };
 
@@ -31,7 +31,7 @@ private:
 class TElszamolasi_idoszakForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TElszamolasi_idoszakForm(TFormPropMan &main);
+    explicit TElszamolasi_idoszakForm(const DialogContext &context);
     void load();
     QDate from() const;
     QDate to() const;
@@ -42,7 +42,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TFormPropMan &m_main;
+    DialogContext m_main;
     QDateEdit *m_from;
     QDateEdit *m_to;
 };

@@ -2,13 +2,13 @@
 #include "app/company.h"
 #include "app/secretseal.h"
 #include "app/ui/buttonpictures.h"
-#include "app/ui/formpropman.h"
+#include "app/appsettings.h"
 #include "core/session.h"
+#include "db/tdmdata.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"
 #include "db/changelog.h"
-#include "db/tdmdata.h"
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -39,7 +39,7 @@ QString valueText(const QVariant &v)
 }
 } // namespace
 
-TVallalatForm::TVallalatForm(TFormPropMan &main) : QDialog(&main), m_main(main)
+TVallalatForm::TVallalatForm(const DialogContext &context) : QDialog(context.parent()), m_main(context)
 {
     setObjectName(QStringLiteral("VallalatForm"));
     setWindowTitle(QStringLiteral("Vállalat törzs"));
@@ -290,7 +290,7 @@ QString TVallalatForm::controlText(const QString &column) const
 void TVallalatForm::logChange(const QString &column, const QString &value)
 {
     if (const auto text = CompanyChangeText(column, value))
-        AddLogItem(m_main.data(), kCompanyLogOperation, *text);
+        (void)AddLogItem(m_main.data(), kCompanyLogOperation, *text);
 }
 
 void TVallalatForm::userChanged(const QString &column)
@@ -352,7 +352,7 @@ bool TVallalatForm::Rogzites()
         ShowMessage(this, DialogCaption(), error, QMessageBox::Warning);
         return false;
     }
-    AddLogItem(m_main.data(), kCompanyLogOperation, QStringLiteral("Módosítás rögzítése!"));
+    (void)AddLogItem(m_main.data(), kCompanyLogOperation, QStringLiteral("Módosítás rögzítése!"));
     const QSqlRecord before = record;
     m_main.data().StoreUserData(record, m_inserting);
     for (const QString &c : kAuditColumns)
@@ -381,7 +381,7 @@ void TVallalatForm::Visszavonas()
 {
     if (!m_editing)
         return;
-    AddLogItem(m_main.data(), kCompanyLogOperation, QStringLiteral("Módosítás elvetése!"));
+    (void)AddLogItem(m_main.data(), kCompanyLogOperation, QStringLiteral("Módosítás elvetése!"));
     endEdit();
     showRecord();
 }
@@ -424,7 +424,7 @@ bool TVallalatForm::Torles()
         return false;
     const Status s = DeleteCompany(m_main.data().ZConnection(), m_rows[m_index].value(QStringLiteral("kod")).toInt());
     if (!s) {
-        const UserMessage m = TDMData::DeleteError(s.error());
+        const UserMessage m = TDMData::DeleteError(s);
         ShowMessage(this, m.caption, m.text, QMessageBox::Warning);
         return false;
     }

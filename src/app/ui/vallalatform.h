@@ -2,6 +2,7 @@
 // The company record window ("Vállalat törzs"): the company's data and, on a second page,
 // the online invoice service's settings. The service password and keys are never shown;
 // typing a new value replaces the stored (sealed) one.
+#include "app/ui/dialogcontext.h"
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -17,12 +18,11 @@ class QGridLayout;
 
 namespace tovrin {
 
-class TFormPropMan;
 
 class TVallalatForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TVallalatForm(TFormPropMan &main);
+    explicit TVallalatForm(const DialogContext &context);
 
     // Loads the rows and shows the first (what showing the window does).
     void open();
@@ -66,7 +66,7 @@ private:
     void logChange(const QString &column, const QString &value);
     bool confirmCloseWhileEditing();
 
-    TFormPropMan &m_main;
+    DialogContext m_main;
     QList<QSqlRecord> m_rows;
     QSqlRecord m_blank;
     QSqlRecord m_work;

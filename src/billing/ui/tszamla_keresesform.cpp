@@ -107,7 +107,7 @@ void TSzamla_keresesForm::buildUi()
     });
     connect(m_list, &PagedList::loaded, this, [this] {
         // Diagnostic copy only, at every load (the paging buttons included).
-        SaveSqlCopy(QStringLiteral("Szamla_keresesForm_SzamlaZQuery.sql"), statementCopy(m_list->lastStatement()));
+        (void)SaveSqlCopy(QStringLiteral("Szamla_keresesForm_SzamlaZQuery.sql"), statementCopy(m_list->lastStatement()));
         ApplyColumns(DBGridMAIN, searchColumns(), false);
         const int col = ModelColumn(m_list->model(), m_order);
         if (col >= 0)

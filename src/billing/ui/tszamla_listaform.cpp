@@ -312,7 +312,7 @@ void TSzamla_listaForm::refresh(bool resetPage)
 void TSzamla_listaForm::listLoaded()
 {
     // Diagnostic copy only, at every load (the paging buttons included).
-    SaveSqlCopy(QStringLiteral("Szamla_listaForm_SzamlaZQuery.sql"), statementCopy(m_list->lastStatement()));
+    (void)SaveSqlCopy(QStringLiteral("Szamla_listaForm_SzamlaZQuery.sql"), statementCopy(m_list->lastStatement()));
     ApplyColumns(DBGridMAIN, registerColumns(), false);
     if (m_list->model()->rowCount() > 0 && !DBGridMAIN->currentIndex().isValid())
         DBGridMAIN->setCurrentIndex(m_list->model()->index(0, qMax(0, ModelColumn(m_list->model(), QStringLiteral("szamla_partnernev")))));

@@ -886,7 +886,7 @@ Result<DemoCounts> Generator::run()
     if (m_opt.contracts < 0 || !m_opt.today.isValid())
         return Result<DemoCounts>::failure(QStringLiteral("Hibás demó adat paraméterek."));
     if (auto st = readFixedRows(); !st)
-        return st;
+        return Result<DemoCounts>(st);
     if (!m_db.transaction())
         return Result<DemoCounts>::failure(m_db.lastError().text());
     const int n = m_opt.contracts;

@@ -1,0 +1,86 @@
+#include "db/query.h"
+#include "db/pghandle.h"
+#include <QRegularExpression>
+#include <QSqlError>
+#include <libpq-fe.h>
+
+namespace tovrin::db {
+
+namespace {
+
+QString messageOf(const QSqlError &e)
+{
+    const QString text = e.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("Adatbázis hiba.") : text;
+}
+
+} // namespace
+
+Status failureOf(const QSqlQuery &q)
+{
+    const QSqlError e = q.lastError();
+    QString table;
+    if (const PGresult *r = pgResult(q)) {
+        if (const char *t = PQresultErrorField(r, PG_DIAG_TABLE_NAME))
+            table = QString::fromUtf8(t);
+    }
+    return Status::failure(messageOf(e), e.nativeErrorCode(), table);
+}
+
+Status failureOf(const QSqlDatabase &db)
+{
+    const QSqlError e = db.lastError();
+    return Status::failure(messageOf(e), e.nativeErrorCode());
+}
+
+void bindNamed(QSqlQuery &q, const QString &sql, const QVariantMap &params)
+{
+    static const QRegularExpression placeholder(QStringLiteral("(?<!:):([A-Za-z_][A-Za-z0-9_]*)"));
+    auto it = placeholder.globalMatch(sql);
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1);
+        q.bindValue(QLatin1Char(':') + name, params.value(name));
+    }
+}
+
+Status exec(QSqlQuery &q, const QString &sql, const QVariantList &params, Rows rows)
+{
+    q.setForwardOnly(rows == Rows::ForwardOnly);
+    if (!q.prepare(sql))
+        return failureOf(q);
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        return failureOf(q);
+    return Status::success();
+}
+
+Status execNamed(QSqlQuery &q, const QString &sql, const QVariantMap &params, Rows rows)
+{
+    q.setForwardOnly(rows == Rows::ForwardOnly);
+    if (!q.prepare(sql))
+        return failureOf(q);
+    bindNamed(q, sql, params);
+    if (!q.exec())
+        return failureOf(q);
+    return Status::success();
+}
+
+Result<QVariant> value(QSqlDatabase db, const QString &sql, const QVariantList &params, const QVariant &none)
+{
+    QSqlQuery q(db);
+    if (Status s = exec(q, sql, params); !s)
+        return Result<QVariant>(s);
+    return q.next() ? q.value(0) : none;
+}
+
+bool inTransaction(const QSqlDatabase &db)
+{
+    PGconn *c = pgConnection(db);
+    if (!c)
+        return false;
+    const PGTransactionStatusType s = PQtransactionStatus(c);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+} // namespace tovrin::db

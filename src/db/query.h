@@ -1,0 +1,40 @@
+#pragma once
+// The one way statements run: prepare, bind, execute, and turn a failure into a Status that
+// carries the SQLSTATE (and, for a broken constraint, its table), so that callers decide by
+// code and never by the server's message text.
+#include "core/result.h"
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace tovrin::db {
+
+// How the rows of a result are read. A scrollable result is held whole and can be sought and
+// counted. Forward-only lets the driver stream the rows one by one, but the connection is
+// busy until they are all read or the query is finished: no other statement can run on it
+// meanwhile.
+enum class Rows { Scrollable, ForwardOnly };
+
+// The failure of the query's last statement (or of the connection's last operation).
+Status failureOf(const QSqlQuery &q);
+Status failureOf(const QSqlDatabase &db);
+
+// Prepares sql on q, binds params to the "?" placeholders in order and runs it.
+Status exec(QSqlQuery &q, const QString &sql, const QVariantList &params = {}, Rows rows = Rows::Scrollable);
+
+// The same with named placeholders (":name"): every name in the text is bound from params
+// (a name missing from params is bound as NULL). "::" casts are left alone.
+Status execNamed(QSqlQuery &q, const QString &sql, const QVariantMap &params, Rows rows = Rows::Scrollable);
+
+// Binds every ":name" of a prepared statement's text from params.
+void bindNamed(QSqlQuery &q, const QString &sql, const QVariantMap &params);
+
+// The first column of the first row; `none` when there is no row.
+Result<QVariant> value(QSqlDatabase db, const QString &sql, const QVariantList &params = {}, const QVariant &none = {});
+
+// Whether a transaction (or a failed one) is open on the connection.
+bool inTransaction(const QSqlDatabase &db);
+
+} // namespace tovrin::db
