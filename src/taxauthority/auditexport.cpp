@@ -296,10 +296,10 @@ Result<AuditDefaults> AuditExportService::defaults(const QDate &today) const
     const QDate since(2016, 1, 1);
     auto first = m_data.GetSQLResult(QStringLiteral("select min(szamla_bizonylatszam)") + where, {since});
     if (!first)
-        return first.status();
+        return Result<AuditDefaults>(first.status());
     auto last = m_data.GetSQLResult(QStringLiteral("select max(szamla_bizonylatszam)") + where, {since});
     if (!last)
-        return last.status();
+        return Result<AuditDefaults>(last.status());
     d.firstNumber = first.value();
     d.lastNumber = last.value();
     return d;
@@ -309,7 +309,7 @@ Result<AuditIssuer> AuditExportService::issuer() const
 {
     QSqlQuery q(m_data.ZConnection());
     if (!q.exec(QStringLiteral("select va_adosz, va_nev, va_varos, va_cim from vallalat order by kod limit 1")))
-        return failed(q);
+        return Result<AuditIssuer>(failed(q));
     AuditIssuer i;
     if (q.next()) {
         i.adoszam = text(q, "va_adosz");
@@ -343,7 +343,7 @@ Result<QList<AuditInvoice>> AuditExportService::load(const AuditSelection &selec
     QSqlQuery q(m_data.ZConnection());
     q.setForwardOnly(true);
     if (!rows.prepare(q) || !q.exec())
-        return failed(q);
+        return Result<QList<AuditInvoice>>(failed(q));
     QList<AuditInvoice> invoices;
     QHash<int, int> indexOf;
     while (q.next()) {
@@ -396,7 +396,7 @@ Result<QList<AuditInvoice>> AuditExportService::load(const AuditSelection &selec
     QSqlQuery v(m_data.ZConnection());
     v.setForwardOnly(true);
     if (!vat.prepare(v) || !v.exec())
-        return failed(v);
+        return Result<QList<AuditInvoice>>(failed(v));
     while (v.next()) {
         const auto at = indexOf.constFind(v.value(0).toInt());
         if (at == indexOf.constEnd())
@@ -418,12 +418,12 @@ Result<int> AuditExportService::exportTo(const AuditSelection &selection, const 
         control.stage(kAuditStagePreparing);
     auto invoices = load(selection);
     if (!invoices)
-        return invoices.status();
+        return Result<int>(invoices.status());
     if (invoices.value().isEmpty())
         return Result<int>::failure(kAuditNoInvoice);
     auto company = issuer();
     if (!company)
-        return company.status();
+        return Result<int>(company.status());
 
     // Everything the schema needs is checked before anything is written.
     QStringList lines;
