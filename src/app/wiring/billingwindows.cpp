@@ -1,5 +1,6 @@
 // The billing windows on the main menu.
 #include "app/ui/formpropman.h"
+#include "app/wiring/printingwindows.h"
 #include "app/wiring/programwindows.h"
 #include "billing/ui/billingwindows.h"
 #include "core/session.h"
@@ -25,6 +26,7 @@ void ConnectBilling(TFormPropMan &mainWindow, Session &session, TDMData &data, P
     windows->setFullSizedShower([&mainWindow](QWidget *w) { return mainWindow.ShowFullSized(w); });
     mainWindow.menuDispatch().set(QStringLiteral("Elszmlakszts1"), [windows] { windows->showEloszamla(); });
     mainWindow.menuDispatch().set(QStringLiteral("Elszmlalistzs1"), [windows] { windows->showSzamlaLista(); });
+    ConnectPrinting(mainWindow, data, *windows);
 
     // The contract window's "Bizonylatok".
     if (shared.masterData && !shared.masterData->hooks().documents)
