@@ -37,6 +37,9 @@ struct ArchiveOutcome {
     QString error;           // the first failure (the run stops there)
 };
 
+// Where an open connection goes: the workers connect to the same server and database.
+DbSettings connectionSettings(const QSqlDatabase &db);
+
 // Archives the documents on `workers` threads, each with its own connection to the server.
 ArchiveOutcome archiveInvoices(const DbSettings &server, const InvoicePrintSettings &settings,
                                const QList<int> &keys, const ArchiveControl &control = {});

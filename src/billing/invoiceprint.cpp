@@ -1,4 +1,5 @@
 #include "billing/invoiceprint.h"
+#include "billing/hctqr.h"
 #include "core/amountwords.h"
 #include "reports/printjob.h"
 #include "reports/archivepdf.h"
@@ -99,6 +100,8 @@ InvoicePrintSettings InvoicePrintSettings::fromConfig(const TMainTable &c, const
     s.pdfDirectory = c.def_szamla_PDF_directory;
     s.masodBiz = c.MasodBiz;
     s.databaseName = databaseName;
+    s.representativeName = c.KozosKepviselo;
+    s.inputSlots = parseInputSlots(c.InvPrinter1_InputSlots);
     return s;
 }
 
@@ -194,6 +197,7 @@ FormDefinition TSzamlaReport1(const InvoicePrintSettings &settings, const QStrin
             memo += QStringLiteral("\n\nA másolat készült: ") + today.toString(dates);
         return memo;
     });
+    computed(QStringLiteral("hct_payload"), [](const FormRecord &r) { return QString::fromUtf8(invoiceHctPayload(r)); });
     def.detailComputed << FormComputed{QStringLiteral("szoveg"), [](const FormRecord &r) {
         const QString nev = r.value(QStringLiteral("tetel_nev")).toString();
         const QString megj = r.value(QStringLiteral("tetel_megjegyzes")).toString();
@@ -344,13 +348,41 @@ FormDefinition TSzamlaReport1(const InvoicePrintSettings &settings, const QStrin
     int line = 0;
     for (const char *name : {"szamla_cimzett_neve", "szamla_cimzett_iszam", "szamla_cimzett_telepules", "szamla_cimzett_utca"})
         def.pageFooter.items << field(QString::fromLatin1(name), x, y + kRow * line++, std::max(40.0, width - x), {}, Qt::AlignLeft, false, 9);
+    // The instant-transfer code at the footer's right edge.
+    FormItem qr;
+    qr.kind = FormItemKind::Squares;
+    qr.field = QStringLiteral("hct_payload");
+    qr.left = width - mmToUnits(30);
+    qr.top = mmToUnits(3);
+    qr.width = mmToUnits(28);
+    qr.squares = [](const QString &payload) { return qrModules(payload.toUtf8()); };
+    def.pageFooter.items << qr;
     return def;
+}
+
+QByteArray invoiceHctPayload(const FormRecord &r)
+{
+    const QString number = r.value(QStringLiteral("szamla_bizonylatszam")).toString().trimmed();
+    const double payable = num(r.value(QStringLiteral("szamla_fizetendo")));
+    const QString iban = ibanFromGiro(r.value(QStringLiteral("va_banksz")).toString());
+    if (number.isEmpty() || number == QLatin1String("-") || payable <= 0 || iban.isEmpty())
+        return {};
+    HctPayment p;
+    p.bic = r.value(QStringLiteral("va_bic")).toString().trimmed();
+    p.name = r.value(QStringLiteral("va_nev")).toString();
+    p.iban = iban;
+    p.amount = qint64(std::llround(payable));
+    p.dueDate = r.value(QStringLiteral("szamla_fizhatdatum")).toDate();
+    p.invoiceNumber = number;
+    const QVariant partner = r.value(QStringLiteral("szamla_partnerkod"));
+    p.payerId = partner.isNull() ? QString() : partner.toString();
+    return hctPayload(p);
 }
 
 Result<FormDocument> loadInvoiceDocument(QSqlDatabase db, int kod)
 {
     const SqlStatement master{{QStringLiteral("select s.*, get_ingatlan_adatsor(s.szamla_ingatlankod, false) as ingatlan_adatsor,"),
-                               QStringLiteral("       v.va_nev, v.va_varos, v.va_cim, v.va_adosz, v.va_banksz,"),
+                               QStringLiteral("       v.va_nev, v.va_varos, v.va_cim, v.va_adosz, v.va_banksz, v.va_bic,"),
                                QStringLiteral("       p.penzintezet as partnerpenzint_szoveg"),
                                QStringLiteral("  from szamla s"),
                                QStringLiteral("  left join vallalat v on v.kod = s.tulaj_kod"),
@@ -374,6 +406,18 @@ QString invoiceArchiveFolder(const QString &pdfDirectory, const QDate &issueDate
     QString day = issueDate.toString(shortDateFormat);
     day.replace(QLatin1Char('.'), QLatin1Char('-'));
     return QDir(pdfDirectory).filePath(day.left(10));
+}
+
+SqlStatement originalPrintStatement(const QDate &from, const QDate &to, const QString &numberFrom, const QString &numberTo)
+{
+    return SqlStatement{{QStringLiteral("select kod, szamla_bizonylatszam, szamla_datum, szamla_teljdatum, szamla_fizhatdatum,"),
+                         QStringLiteral("       szamla_partnerkod, szamla_partnernev from szamla"),
+                         QStringLiteral(" where szamla_datum >= :tol and szamla_datum <= :ig"),
+                         QStringLiteral("   and szamla_bizonylatszam >= :szam1 and szamla_bizonylatszam <= :szam2"),
+                         QStringLiteral("   and szamla_bizonylatszam <> '-' and szamla_bizonylatszam <> ''"),
+                         QStringLiteral(" order by kod")},
+                        {{QStringLiteral("tol"), from}, {QStringLiteral("ig"), to},
+                         {QStringLiteral("szam1"), numberFrom}, {QStringLiteral("szam2"), numberTo}}};
 }
 
 Result<PrintedInvoice> PrintSzamla(QSqlDatabase db, const InvoicePrintSettings &settings, int kod, const QString &copyLabel,

@@ -5,6 +5,7 @@
 // command line) goes through PrintSzamla.
 #include "core/maintable.h"
 #include "core/result.h"
+#include "db/sqlstatement.h"
 #include "reports/documentform.h"
 #include "reports/reportdocument.h"
 #include <QDate>
@@ -47,6 +48,10 @@ FormDefinition TSzamlaReport1(const InvoicePrintSettings &settings, const QStrin
 // (or on the "Kozos_Data" database), with "SZTORNÓ " / "HELYESBÍTŐ " in front.
 QString invoiceTitle(const FormRecord &document, const InvoicePrintSettings &settings, const QString &title);
 
+// The instant-transfer QR payload of a loaded document: empty for an unnumbered document, a
+// payable of 0 or less, or a company account that is no giro number.
+QByteArray invoiceHctPayload(const FormRecord &document);
+
 // The document (header with company and bank names) and its items.
 Result<FormDocument> loadInvoiceDocument(QSqlDatabase db, int kod);
 
@@ -60,6 +65,10 @@ struct PrintedInvoice {
     QString pdfPath;         // Pdf mode: the written file
     ReportDocument document; // the pages (Preview mode shows them)
 };
+
+// The numbered documents of the first-issue print: issue date and number (compared as
+// text) in range, in the database's order; kod first.
+SqlStatement originalPrintStatement(const QDate &from, const QDate &to, const QString &numberFrom, const QString &numberTo);
 
 // One copy of one document. Preview: the pages only (the caller shows them); Print: handed
 // to the printer with the paper source; Pdf: written into the archive folder.

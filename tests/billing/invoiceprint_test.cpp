@@ -1,5 +1,6 @@
 // The printed invoice, read back from its PDF with pdftotext: titles, storno sentence, copy
 // note, conditional lines, the mailing address block's place and the archive file.
+#include "billing/hctqr.h"
 #include "billing/invoicearchive.h"
 #include "billing/invoiceprint.h"
 #include "billing_fixture.h"
@@ -209,4 +210,45 @@ TEST_F(InvoicePrintTest, ArchiveRunWritesEveryPendingDocumentOnTwoWorkers)
     const ArchiveOutcome failed = archiveInvoices(settings(), broken, keys, control);
     EXPECT_FALSE(failed.error.isEmpty());
     EXPECT_EQ(pendingArchive(db()).value().size(), 4);   // everything was reset
+}
+
+TEST(HctQr, IbanFromGiroNumber)
+{
+    struct Case { QString giro; QString iban; };
+    for (const Case &c : {Case{"11773016-11111018-00000000", "HU42117730161111101800000000"},
+                          Case{"11773016-11111018", "HU42117730161111101800000000"},
+                          Case{"1177301611111018", "HU42117730161111101800000000"},
+                          Case{"11773016-1111101", ""}, Case{"ABCD", ""}, Case{"", ""}})
+        EXPECT_EQ(ibanFromGiro(c.giro), c.iban) << c.giro.toStdString();
+}
+
+TEST_F(InvoicePrintTest, InstantTransferCodeCarriesTheExactPayloadAndReadsBack)
+{
+    exec(QStringLiteral("update vallalat set va_bic = 'OTPVHUHB', va_banksz = '11773016-11111018' where kod = 3"));
+    const int doc = document({});
+    auto loaded = loadInvoiceDocument(db(), doc);
+    ASSERT_TRUE(loaded.ok());
+    const QByteArray expected = QByteArrayLiteral("HCT\n001\n1\nOTPVHUHB\nTovrin Ingatlankezelő Kft.\nHU42117730161111101800000000\n"
+                                                  "HUF12700\n20261219235959+1\nRENT\n00000042\n\n\n00000042\n42\n\n\n");
+    EXPECT_EQ(invoiceHctPayload(loaded.value().master), expected);
+    // Summer time: +2.
+    FormRecord summer = loaded.value().master;
+    summer.set(QStringLiteral("szamla_fizhatdatum"), QDate(2026, 7, 15));
+    EXPECT_TRUE(invoiceHctPayload(summer).contains("\n20260715235959+2\n"));
+    // Nothing to pay, or no number: no code.
+    for (auto [field, value] : {std::pair{"szamla_fizetendo", QVariant(0.0)}, std::pair{"szamla_bizonylatszam", QVariant("-")}}) {
+        FormRecord r = loaded.value().master;
+        r.set(QString::fromLatin1(field), value);
+        EXPECT_TRUE(invoiceHctPayload(r).isEmpty()) << field;
+    }
+
+    // The printed code, read back from the page.
+    const QString pdf = printed(doc, {});
+    const QString png = dir.filePath(QStringLiteral("page"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                                             QStringLiteral("-singlefile"), pdf, png}), 0);
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), png + QStringLiteral(".png")});
+    zbar.waitForFinished(60000);
+    EXPECT_EQ(zbar.readAllStandardOutput(), expected);
 }

@@ -1,6 +1,7 @@
 // The storno dialog, the batch print window and the PDF archive window, worked as a clerk
 // would on the offscreen platform.
 #include "billing/ui/invoiceprintactions.h"
+#include "billing/ui/tcsekknyomtatasform.h"
 #include "billing/ui/tsztorno_dialogform.h"
 #include "billing/ui/tszamla_archivalas_pdfform.h"
 #include "billing/ui/tszlaprintform.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QKeyEvent>
@@ -162,4 +165,50 @@ TEST_F(PrintWindowsTest, ArchiveWindowWritesThePdfsAndEmptiesItsList)
     // The header button puts every document back on the list.
     form.Button_Visszaallit->click();
     EXPECT_EQ(form.rowCount(), 2);
+}
+
+TEST_F(PrintWindowsTest, ChequeWindowProducesTheSubmissionOfTheChosenMethod)
+{
+    QTemporaryDir dir;
+    const int partnerKod = insertRow(db(), QStringLiteral("partner"), {{"f_nev", "Aladár"}});
+    for (auto [number, fizmod] : {std::pair{"00000011", kCash}, std::pair{"00000012", kTransfer}})
+        insertRow(db(), QStringLiteral("szamla"), {{"szamla_partnerkod", partnerKod}, {"szamla_bizonylatszam", number},
+                                                   {"szamla_fizetendo", 1000.0}, {"szamla_datum", QDate(2026, 3, 5)},
+                                                   {"szamla_eloszladatum", QDate(2026, 3, 1)}, {"szamla_fizmodkod", fizmod}});
+    TCsekkNyomtatasForm form(*data, windows->hooks());
+    form.prepare();
+    form.show();
+    EXPECT_EQ(form.Edit_Fizmod->text(), QString());
+    form.DateEdit_tol->setDate(QDate(2026, 3, 1));
+    form.DateEdit_ig->setDate(QDate(2026, 3, 31));
+
+    // F2 in the box opens the payment-method lookup; Delete resets it.
+    lookupAnswer = QString::number(kTransfer);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Edit_Fizmod, &f2);
+    EXPECT_EQ(lookups.value(0), QStringLiteral("Tfizetesmod_torzsForm:0"));
+    EXPECT_EQ(form.paymentMethod(), kTransfer);
+    EXPECT_EQ(form.Edit_Fizmod->text(), QStringLiteral("Átutalás"));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Edit_Fizmod, &del);
+    EXPECT_EQ(form.paymentMethod(), 0);
+    QCoreApplication::sendEvent(form.Edit_Fizmod, &f2);
+
+    // A cancelled save dialog writes nothing.
+    form.setFileNameAsker([](QWidget *) { return QString(); });
+    form.Button_Feladas->click();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from csekk_feladas")), QStringLiteral("0"));
+
+    form.setFileNameAsker([&dir](QWidget *) { return dir.filePath(QStringLiteral("marcius")); });
+    form.Button_Feladas->click();
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("marcius.XLS"))));
+    EXPECT_EQ(rows(QStringLiteral("select feladas_id, szamla_fizetendo from csekk_feladas")), QStringList{QStringLiteral("1|1000")});
+    EXPECT_TRUE(form.Button_Feladas->isEnabled());
+    EXPECT_EQ(form.ProgressBar->value(), 0);
+
+    // The next opening forgets the method and keeps the dates.
+    form.prepare();
+    EXPECT_EQ(form.paymentMethod(), 0);
+    EXPECT_EQ(form.DateEdit_tol->date(), QDate(2026, 3, 1));
 }

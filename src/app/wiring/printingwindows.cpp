@@ -4,6 +4,7 @@
 #include "app/ui/formpropman.h"
 #include "billing/ui/billingwindows.h"
 #include "billing/ui/invoiceprintactions.h"
+#include "billing/ui/tcsekknyomtatasform.h"
 #include "billing/ui/tszamla_archivalas_pdfform.h"
 #include "billing/ui/tszlaprintform.h"
 #include "db/tdmdata.h"
@@ -36,6 +37,13 @@ void ConnectPrinting(TFormPropMan &mainWindow, TDMData &data, BillingWindows &wi
         if (!form)
             form = new Tszamla_archivalas_pdfForm(*d, w->hooks(), main);
         form->refresh();
+        form->exec();
+    });
+    mainWindow.menuDispatch().set(QStringLiteral("Csekkfeladsanyomdba1"), [d, w, main] {
+        static QPointer<TCsekkNyomtatasForm> form;
+        if (!form)
+            form = new TCsekkNyomtatasForm(*d, w->hooks(), main);
+        form->prepare();
         form->exec();
     });
 }

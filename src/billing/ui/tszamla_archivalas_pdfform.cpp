@@ -103,9 +103,7 @@ void Tszamla_archivalas_pdfForm::start()
     for (int r = 0; r < m_model->rowCount(); ++r)
         keys << m_model->item(r, 0)->text().toInt();
     const InvoicePrintSettings settings = invoicePrintSettings(m_data);
-    // The workers connect where this workstation is connected.
-    const QSqlDatabase main = m_data.ZConnection();
-    const DbSettings server{main.hostName(), main.port(), main.databaseName(), main.userName(), main.password()};
+    const DbSettings server = connectionSettings(m_data.ZConnection());
     m_stop = false;
     m_done = 0;
     m_workerDone = false;

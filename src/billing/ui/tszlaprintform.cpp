@@ -89,16 +89,7 @@ int TszlaprintForm::rowCount() const { return m_model->rowCount(); }
 void TszlaprintForm::refresh()
 {
     QSqlQuery q(m_data.ZConnection());
-    q.prepare(QStringLiteral("select kod, szamla_bizonylatszam, szamla_datum, szamla_teljdatum, szamla_fizhatdatum,"
-                             " szamla_partnerkod, szamla_partnernev from szamla"
-                             " where szamla_datum >= ? and szamla_datum <= ?"
-                             "   and szamla_bizonylatszam >= ? and szamla_bizonylatszam <= ?"
-                             "   and szamla_bizonylatszam <> '-' and szamla_bizonylatszam <> ''"
-                             " order by kod"));
-    q.addBindValue(DateEdit_tol->date());
-    q.addBindValue(DateEdit_ig->date());
-    q.addBindValue(Edit_szam1->text());
-    q.addBindValue(Edit_szam2->text());
+    originalPrintStatement(DateEdit_tol->date(), DateEdit_ig->date(), Edit_szam1->text(), Edit_szam2->text()).prepare(q);
     if (!q.exec())
         HookError(m_hooks, this, q.lastError().text());
     m_model->setQuery(std::move(q));
