@@ -25,6 +25,17 @@ Result<QList<ArchiveEntry>> pendingArchive(QSqlDatabase db)
     return out;
 }
 
+Result<QList<int>> pendingArchiveKeys(QSqlDatabase db)
+{
+    auto list = pendingArchive(db);
+    if (!list)
+        return list.status();
+    QList<int> keys;
+    for (const ArchiveEntry &e : list.value())
+        keys << e.kod;
+    return keys;
+}
+
 Status resetArchived(QSqlDatabase db)
 {
     QSqlQuery q(db);

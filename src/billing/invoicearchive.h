@@ -22,6 +22,9 @@ struct ArchiveEntry {
 // 1 November 2020 on.
 Result<QList<ArchiveEntry>> pendingArchive(QSqlDatabase db);
 
+// Only their keys, in the same order.
+Result<QList<int>> pendingArchiveKeys(QSqlDatabase db);
+
 // Marks every document as not archived (the archive window's reset button).
 Status resetArchived(QSqlDatabase db);
 

@@ -60,13 +60,17 @@ Result<QString> SztornoSzamla(QSqlDatabase db, const StornoRequest &request, con
     // The lock holds the invoice until this transaction ends; a second storno of it waits
     // here and then sees it cancelled.
     QSqlQuery inv(db);
-    inv.prepare(QStringLiteral("select * from szamla where szamla_bizonylatszam = ? order by kod for update"));
+    inv.prepare(QStringLiteral("select * from szamla where szamla_bizonylatszam = ? and (? = 0 or kod = ?) order by kod for update"));
     inv.addBindValue(request.number);
+    inv.addBindValue(request.kod);
+    inv.addBindValue(request.kod);
     if (!inv.exec())
         return Result<QString>::failure(inv.lastError().text());
     if (request.number.trimmed().isEmpty() || !inv.next())
         return QString();
     const QSqlRecord source = inv.record();
+    if (inv.next())
+        return Result<QString>::failure(QStringLiteral("A(z) %1 számot több bizonylat viseli; a sztornó nem egyértelmű.").arg(request.number));
     if (source.value(QStringLiteral("szamla_bizonylatszam")).toString() != request.number
         || source.value(QStringLiteral("szamla_sztornozott")).toBool())
         return QString();

@@ -14,6 +14,9 @@ struct StornoRequest {
     QDate teljDatum;         // the storno document's performance date
     QDate fizhatDatum;       // and its due date
     QString reason;          // appended to the invoice's remark
+    // The invoice's key when the caller knows it: the two series (SZL, BIZ) may both hold
+    // the number. Without it a number held by two documents is refused.
+    int kod = 0;
 };
 
 inline const QString kStornoNotDone = QStringLiteral("A sztornózás nem került végrehajtásra.");

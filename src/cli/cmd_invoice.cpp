@@ -1,24 +1,12 @@
 // invoice: numbers the pre-invoices of the register's first tab for a date range.
 #include "billing/invoicing.h"
 #include "cli/clicontext.h"
+#include "cli/clidates.h"
 #include "cli/commands.h"
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 
 namespace tovrin::cli {
-
-namespace {
-
-// "2024-04-05" or the short date form "2024.04.05.".
-QDate parseDate(const QString &text)
-{
-    QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = QDate::fromString(text, QStringLiteral("yyyy.MM.dd."));
-    return d;
-}
-
-} // namespace
 
 int runInvoice(CliContext &ctx, const QStringList &args)
 {

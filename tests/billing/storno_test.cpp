@@ -68,6 +68,17 @@ TEST_F(StornoTest, CopiesTheInvoiceNegatedAndFreesItsMonths)
     ASSERT_TRUE(again.ok());
     EXPECT_TRUE(again.value().isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla")), QStringLiteral("2"));
+    // A number held by documents of both series needs the key.
+    const int second = invoice(QStringLiteral("00000077"), QStringLiteral("I"));
+    invoice(QStringLiteral("00000077"), QStringLiteral("N"));
+    EXPECT_FALSE(SztornoSzamla(db(), request(QStringLiteral("00000077")), QStringLiteral("anna"), kNow).ok());
+    StornoRequest byKey = request(QStringLiteral("00000077"));
+    byKey.kod = second;
+    auto keyed = SztornoSzamla(db(), byKey, QStringLiteral("anna"), kNow);
+    ASSERT_TRUE(keyed.ok() && !keyed.value().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("select szamla_sztornozott from szamla where kod = %1").arg(second)), QStringLiteral("true"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where szamla_sztornozott")), QStringLiteral("2"));
+
     // So does an unknown or an empty number.
     for (const QString &n : {QStringLiteral("99999999"), QString()}) {
         auto none = SztornoSzamla(db(), request(n), QStringLiteral("anna"), kNow);

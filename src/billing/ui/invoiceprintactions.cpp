@@ -64,7 +64,7 @@ QString StornoInvoice(TDMData &data, const BillingHooks &hooks, QWidget *parent,
         dialog.prepare(q.value(0).toString(), q.value(1).toDate(), q.value(2).toDate());
         const bool go = runDialog ? runDialog(dialog) : dialog.exec() == QDialog::Accepted;
         if (go) {
-            const StornoRequest request{q.value(0).toString(), dialog.teljDatum(), dialog.fizhatDatum(), dialog.reason()};
+            const StornoRequest request{q.value(0).toString(), dialog.teljDatum(), dialog.fizhatDatum(), dialog.reason(), szamlaKod};
             auto r = SztornoSzamla(data.ZConnection(), request, data.session().userId);
             if (!r)
                 HookTell(hooks, parent, DialogCaption(), QStringLiteral("Rögzítési hiba"));
