@@ -420,6 +420,13 @@ SqlStatement originalPrintStatement(const QDate &from, const QDate &to, const QS
                          {QStringLiteral("szam1"), numberFrom}, {QStringLiteral("szam2"), numberTo}}};
 }
 
+QString invoiceArchiveFileName(const FormRecord &document)
+{
+    const QString number = document.value(QStringLiteral("szamla_bizonylatszam")).toString().trimmed();
+    const bool second = document.value(QStringLiteral("masodbiz")).toString() == QLatin1String("I");
+    return (second ? QStringLiteral("BIZ") : QString()) + number + QStringLiteral(".pdf");
+}
+
 Result<PrintedInvoice> PrintSzamla(QSqlDatabase db, const InvoicePrintSettings &settings, int kod, const QString &copyLabel,
                                    const QString &title, const QString &paperSource, const QString &printerName,
                                    PrintSzamlaMode mode, const QDate &today)
@@ -453,7 +460,7 @@ Result<PrintedInvoice> PrintSzamla(QSqlDatabase db, const InvoicePrintSettings &
         const QString folder = invoiceArchiveFolder(settings.pdfDirectory, issued, settings.shortDateFormat);
         if (!QDir().mkpath(folder))
             return Result<PrintedInvoice>::failure(QStringLiteral("A(z) \"%1\" mappa nem hozható létre.").arg(folder));
-        out.pdfPath = QDir(folder).filePath(out.number + QStringLiteral(".pdf"));
+        out.pdfPath = QDir(folder).filePath(invoiceArchiveFileName(doc.value().master));
         if (Status s = writeArchivePdf(out.pdfPath, out.document); !s)
             return s;
         break;

@@ -59,6 +59,10 @@ Result<FormDocument> loadInvoiceDocument(QSqlDatabase db, int kod);
 // first 10 characters, below the PDF folder.
 QString invoiceArchiveFolder(const QString &pdfDirectory, const QDate &issueDate, const QString &shortDateFormat);
 
+// The archive file's name: number + ".pdf"; documents of the second series (which counts
+// its numbers separately) get "BIZ" in front, so the two series never overwrite each other.
+QString invoiceArchiveFileName(const FormRecord &document);
+
 struct PrintedInvoice {
     QString number;
     QString title;           // as printed (also the print job's name: number + " - " + title)

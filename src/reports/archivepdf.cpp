@@ -1,16 +1,18 @@
 #include "reports/archivepdf.h"
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace tovrin {
 
 Status writeArchivePdf(const QString &path, const ReportDocument &doc)
 {
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
+    // A temporary file of its own beside the target, renamed over it on commit.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::failure(QStringLiteral("A(z) \"%1\" PDF fájl nem hozható létre: %2").arg(path, file.errorString()));
     {
-        QPdfWriter writer(part);
+        QPdfWriter writer(&file);
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         writer.setResolution(600);
         writer.setPageLayout(QPageLayout(doc.page.pageSize(),
@@ -20,8 +22,10 @@ Status writeArchivePdf(const QString &path, const ReportDocument &doc)
         writer.setTitle(doc.title);
         writer.setCreator(QStringLiteral("Tovrin"));
         QPainter painter;
-        if (!painter.begin(&writer))
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
             return Status::failure(QStringLiteral("A(z) \"%1\" PDF fájl nem hozható létre.").arg(path));
+        }
         const double scale = writer.resolution() / kLayoutDpi;
         for (int p = 0; p < doc.pageCount(); ++p) {
             if (p > 0)
@@ -29,15 +33,12 @@ Status writeArchivePdf(const QString &path, const ReportDocument &doc)
             paintReportPage(painter, doc, p, scale);
         }
         if (!painter.end()) {
-            QFile::remove(part);
+            file.cancelWriting();
             return Status::failure(QStringLiteral("A(z) \"%1\" PDF fájl írása nem sikerült.").arg(path));
         }
     }
-    QFile::remove(path);
-    if (!QFile::rename(part, path)) {
-        QFile::remove(part);
-        return Status::failure(QStringLiteral("A(z) \"%1\" PDF fájl írása nem sikerült.").arg(path));
-    }
+    if (!file.commit())
+        return Status::failure(QStringLiteral("A(z) \"%1\" PDF fájl írása nem sikerült: %2").arg(path, file.errorString()));
     return Status::success();
 }
 

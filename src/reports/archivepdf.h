@@ -7,9 +7,9 @@
 
 namespace tovrin {
 
-// Writes the pages under a temporary name beside path and renames it only once complete:
-// a stopped or failed run never leaves a file that looks finished. An existing file of
-// that name is replaced.
+// Writes the pages under a temporary name of its own beside path and renames it only once
+// complete: a stopped or failed run never leaves a file that looks finished. An existing
+// file of that name is replaced.
 Status writeArchivePdf(const QString &path, const ReportDocument &doc);
 
 } // namespace tovrin

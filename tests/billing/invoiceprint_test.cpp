@@ -4,6 +4,7 @@
 #include "billing/invoicearchive.h"
 #include "billing/invoiceprint.h"
 #include "billing_fixture.h"
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -145,7 +146,11 @@ TEST_F(InvoicePrintTest, ArchiveFileAndTheAddressBlockInTheEnvelopeWindow)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("pdfaid:part"));   // PDF/A
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("2026-12-11"))).entryList(QDir::Files), QStringList{QStringLiteral("00000042.pdf")});
+    // The second series counts its numbers separately: its file does not overwrite the first's.
+    const QString second = printed(document({{"masodbiz", "I"}}), {});
+    EXPECT_EQ(second, dir.filePath(QStringLiteral("2026-12-11/BIZ00000042.pdf")));
+    EXPECT_TRUE(QFile::exists(path));
 
     // The block's top-left corner: x mm from the footer's left edge (the left margin, 8 mm),
     // y mm below the footer's top (56 mm above the bottom margin of 4 mm on the 148 mm page).
