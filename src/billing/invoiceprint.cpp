@@ -227,7 +227,7 @@ FormDefinition TSzamlaReport1(const InvoicePrintSettings &settings, const QStrin
     // --- title band: the company left, the buyer right ---
     FormBand parties;
     parties.name = QStringLiteral("felek");
-    const double r = 370, rv = 462, rw = width - rv;
+    const double r = 370, rv = 472, rw = width - rv;
     parties.items << field(QStringLiteral("va_nev"), 0, 0, 360, {}, Qt::AlignLeft, true, 9)
                   << field(QStringLiteral("cim"), 0, kRow, 360);
     if (kozos) {
@@ -239,19 +239,19 @@ FormDefinition TSzamlaReport1(const InvoicePrintSettings &settings, const QStrin
     }
     parties.items << label(QStringLiteral("Bankszámla száma:"), 0, 3 * kRow, 100)
                   << field(QStringLiteral("va_banksz"), 100, 3 * kRow, 260)
-                  << label(QStringLiteral("Vevő:"), r, 0, 90, true)
+                  << label(QStringLiteral("Vevő:"), r, 0, 100, true)
                   << field(QStringLiteral("szamla_partnernev"), rv, 0, rw, {}, Qt::AlignLeft, true, 9)
                   << field(QStringLiteral("IszamTelep"), rv, kRow, rw)
-                  << label(QStringLiteral("Adó.ig.sz.:"), r, 2 * kRow, 90)
+                  << label(QStringLiteral("Adó.ig.sz.:"), r, 2 * kRow, 100)
                   << field(QStringLiteral("szamla_partneradoszam"), rv, 2 * kRow, rw)
-                  << label(QStringLiteral("P.int/beszedő:"), r, 3 * kRow, 90)
+                  << label(QStringLiteral("P.int/beszedő:"), r, 3 * kRow, 100)
                   << field(QStringLiteral("PartnerPenzint_szoveg"), rv, 3 * kRow, rw)
-                  << label(QStringLiteral("Pénzforg.sz.:"), r, 4 * kRow, 90)
+                  << label(QStringLiteral("Pénzforg.sz.:"), r, 4 * kRow, 100)
                   << field(QStringLiteral("szamla_partnerbanksz"), rv, 4 * kRow, rw)
-                  << label(QStringLiteral("Számlázási időszak:"), r, 5 * kRow, 90)
+                  << label(QStringLiteral("Számlázási időszak:"), r, 5 * kRow, 100)
                   << field(QStringLiteral("SZAMLA_Idoszak"), rv, 5 * kRow, 150)
                   << field(QStringLiteral("FogyKod"), rv + 155, 5 * kRow, rw - 155)
-                  << when(label(QStringLiteral("Jogviszony vége:"), r, 6 * kRow, 90), FormCondition::NotEmpty, QStringLiteral("jogvvege_nyomtatott"))
+                  << when(label(QStringLiteral("Jogviszony vége:"), r, 6 * kRow, 100), FormCondition::NotEmpty, QStringLiteral("jogvvege_nyomtatott"))
                   << when(field(QStringLiteral("jogvvege_nyomtatott"), rv, 6 * kRow, rw, dates), FormCondition::NotEmpty);
     def.header << parties;
 
@@ -259,7 +259,7 @@ FormDefinition TSzamlaReport1(const InvoicePrintSettings &settings, const QStrin
     FormBand datesBand;
     datesBand.name = QStringLiteral("datumok");
     const QString df = QStringLiteral("yyyy.mm.dd.");
-    datesBand.items << label(QStringLiteral("Fizetés módja:"), 0, 0, 70) << field(QStringLiteral("szamla_fizmodnev"), 70, 0, 110)
+    datesBand.items << label(QStringLiteral("Fizetés módja:"), 0, 0, 75) << field(QStringLiteral("szamla_fizmodnev"), 75, 0, 105)
                     << when(label(QStringLiteral("Teljesítés dátum:"), 185, 0, 85), FormCondition::NotEmpty, QStringLiteral("szamla_teljdatum"))
                     << when(field(QStringLiteral("szamla_teljdatum"), 270, 0, 70, df), FormCondition::NotEmpty)
                     << label(QStringLiteral("Bizonylat kelte:"), 345, 0, 80) << field(QStringLiteral("szamla_datum"), 425, 0, 70, df)
