@@ -18,6 +18,7 @@ TOVRIN_PACKAGES=(
   libgtest-dev libgmock-dev googletest
   postgresql postgresql-contrib locales
   fonts-liberation2 adwaita-icon-theme poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui
+  libqrencode-dev zbar-tools
 )
 TOVRIN_RUN_PACKAGES=(cups cups-client cups-bsd printer-driver-cups-pdf xvfb xauth)
 

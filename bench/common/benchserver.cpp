@@ -39,4 +39,20 @@ bool admin(const QString &sql)
     return ok;
 }
 
+bool runSql(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+    return false;
+}
+
+double lapSeconds(QElapsedTimer &timer)
+{
+    const double s = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    return s;
+}
+
 } // namespace tovrin::bench

@@ -50,13 +50,16 @@ inline const QString Eloszamla = QStringLiteral("Elszmlakszts1");
 inline const QString Bizonylatok = QStringLiteral("Elszmlalistzs1");
 inline const QString NavAdatszolgaltatas = QStringLiteral("NAVadhatsgiellenrzsiadatszolgltats1");
 inline const QString NavNaplo = QStringLiteral("NAVkommunikcisnapl1");
+inline const QString SzamlaNyomtatas = QStringLiteral("Szmlanyomtats1");
+inline const QString SzamlaArchivalas = QStringLiteral("SzmlaarchivlsPDF1");
+inline const QString CsekkFeladas = QStringLiteral("Csekkfeladsanyomdba1");
 
 // Every item a subsystem registers a window under.
 inline QStringList Registered()
 {
     return {Iranyitoszam, Utca,     Penzintezet,        Fizetesmod, Komfort,  Ingatlanbesorolas, Afakulcs,
             Munkatars,    SzolgaltatasiTetel, Partner, Ingatlan,   Szerzodes, Eloszamla,         Bizonylatok,
-            NavAdatszolgaltatas, NavNaplo};
+            NavAdatszolgaltatas, NavNaplo, SzamlaNyomtatas, SzamlaArchivalas, CsekkFeladas};
 }
 } // namespace MenuItemName
 

@@ -57,7 +57,9 @@ int runDemo(CliContext &ctx, const QStringList &args)
     if (clock)
         o << "4. A kiszolgáló ideje / server time: " << clock.value().dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << Qt::endl;
     o << "5. Számlázás / billing:" << Qt::endl;
-    return demoBilling(ctx);
+    if (const int rc = demoBilling(ctx); rc != 0)
+        return rc;
+    return demoPrintAndArchive(ctx);
 }
 
 } // namespace tovrin::cli

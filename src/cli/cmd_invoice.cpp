@@ -1,6 +1,7 @@
 // invoice: numbers the pre-invoices of the register's first tab for a date range.
 #include "billing/invoicing.h"
 #include "cli/clicontext.h"
+#include "cli/clidates.h"
 #include "cli/commands.h"
 #include "core/input.h"
 #include <QCommandLineParser>

@@ -27,6 +27,14 @@ QList<CliCommand> allCommands()
          QStringLiteral("tax-authority audit XML (FILE --from D --to D | --numbers FIRST LAST)"), runAuditExport},
         {QStringLiteral("nav-log"), QStringLiteral("NAV kommunikációs napló (--from D --to D, --status all|failed|done|pending, --format csv)"),
          QStringLiteral("online-invoice communication log (--from D --to D, --status all|failed|done|pending, --format csv)"), runNavLog},
+        {QStringLiteral("print"), QStringLiteral("számlák eredeti példányainak nyomtatása (--from D --to D [--numbers A B] [--copies N] [--printer NÉV])"),
+         QStringLiteral("print the invoices' original copies (--from D --to D [--numbers A B] [--copies N] [--printer NAME])"), runPrint},
+        {QStringLiteral("archive-pdf"), QStringLiteral("számlák archiválása PDF/A fájlokba ([--folder MAPPA])"),
+         QStringLiteral("archive the invoices as PDF/A files ([--folder DIR])"), runArchivePdf},
+        {QStringLiteral("storno"), QStringLiteral("számla sztornózása (SZÁM --reason SZÖVEG [--performance-date D] [--due-date D])"),
+         QStringLiteral("cancel an invoice by storno (NUMBER --reason TEXT [--performance-date D] [--due-date D])"), runStorno},
+        {QStringLiteral("cheques export"), QStringLiteral("csekk nyomdai feladás (FÁJL --from D --to D [--by-performance-date] [--payment-method KÓD])"),
+         QStringLiteral("cheque submission for the print shop (FILE --from D --to D [--by-performance-date] [--payment-method CODE])"), runChequesExport},
     };
 }
 

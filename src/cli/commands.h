@@ -32,8 +32,15 @@ int runGenerate(CliContext &ctx, const QStringList &args);
 int runInvoice(CliContext &ctx, const QStringList &args);
 int runAuditExport(CliContext &ctx, const QStringList &args);
 int runNavLog(CliContext &ctx, const QStringList &args);
+int runPrint(CliContext &ctx, const QStringList &args);
+int runArchivePdf(CliContext &ctx, const QStringList &args);
+int runStorno(CliContext &ctx, const QStringList &args);
+int runChequesExport(CliContext &ctx, const QStringList &args);
 
 // The demo's billing step: the current month generated and invoiced (cmd_generate.cpp).
 int demoBilling(CliContext &ctx);
+// The demo's printing step: the month's invoices printed (when a printer is installed) and
+// archived as PDF/A files into a folder it names (cmd_print.cpp).
+int demoPrintAndArchive(CliContext &ctx);
 
 } // namespace tovrin::cli

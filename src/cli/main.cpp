@@ -2,6 +2,7 @@
 #include "cli/clicontext.h"
 #include "cli/commands.h"
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 
 using namespace tovrin::cli;
@@ -26,7 +27,10 @@ void printHelp(QTextStream &out)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Printed documents are laid out with fonts: a display-less GUI application.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tovrin-cli"));
     QStringList args = app.arguments().mid(1);
     const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');

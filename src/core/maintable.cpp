@@ -63,6 +63,8 @@ const Key kKeys[] = {
     {"PrinterManager", "InvPrinter1_2bin", &TMainTable::InvPrinter1_2bin, "258"},
     {"PrinterManager", "szamla_cimzes_x", &TMainTable::szamla_cimzes_x, "29"},
     {"PrinterManager", "szamla_cimzes_y", &TMainTable::szamla_cimzes_y, "38"},
+    {"PrinterManager", "InvPrinter1_InputSlots", &TMainTable::InvPrinter1_InputSlots, ""},
+    {"Invoice", "KozosKepviselo", &TMainTable::KozosKepviselo, ""},
     {"DataTestManager", "DataVerify", &TMainTable::DataVerify, ""},
     {"PrinterManager", "EnvPrinter", &TMainTable::EnvPrinter, ""},
     {nullptr, "SavedDate", &TMainTable::SavedDate, "", Default::Yesterday},

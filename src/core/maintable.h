@@ -57,6 +57,10 @@ struct TMainTable {
     QString InvPrinter1_2bin;
     QString szamla_cimzes_x;
     QString szamla_cimzes_y;
+    // Paper source codes to the invoice printer's tray names ("259=Upper;258=Lower").
+    QString InvPrinter1_InputSlots;
+    // The representative's name printed on the "Kozos_Data" database's documents.
+    QString KozosKepviselo;
     // DataTestManager
     QString DataVerify;
     QString EnvPrinter;

@@ -1,5 +1,6 @@
 // The billing windows on the main menu.
 #include "app/ui/formpropman.h"
+#include "app/wiring/printingwindows.h"
 #include "app/wiring/programwindows.h"
 #include "billing/ui/billingwindows.h"
 #include "browse/windownames.h"
@@ -15,6 +16,7 @@ void ConnectBilling(TFormPropMan &mainWindow, Session &session, TDMData &data, P
     windows->setFullSizedShower([&mainWindow](QWidget *w) { return mainWindow.ShowFullSized(w); });
     mainWindow.menuDispatch().set(MenuItemName::Eloszamla, [windows] { windows->showEloszamla(); });
     mainWindow.menuDispatch().set(MenuItemName::Bizonylatok, [windows] { windows->showSzamlaLista(); });
+    ConnectPrinting(mainWindow, data, *windows);
 }
 
 } // namespace tovrin

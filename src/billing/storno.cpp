@@ -1,0 +1,127 @@
+#include "billing/storno.h"
+#include "db/recordcopy.h"
+#include "db/tdmdata.h"
+#include "db/transaction.h"
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace tovrin {
+
+namespace {
+
+// Inserts every field of the record but kod (column names from the table's own catalog,
+// values bound) and returns the new key.
+Result<int> insertRecord(QSqlDatabase db, const QString &table, const QSqlRecord &rec)
+{
+    QStringList cols, marks;
+    QVariantList values;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        if (f.name().compare(QLatin1String("kod"), Qt::CaseInsensitive) == 0)
+            continue;
+        cols << db.driver()->escapeIdentifier(f.name(), QSqlDriver::FieldName);
+        marks << QStringLiteral("?");
+        values << (f.isNull() ? QVariant(f.metaType()) : f.value());
+    }
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("insert into %1 (%2) values (%3) returning kod")
+                       .arg(db.driver()->escapeIdentifier(table, QSqlDriver::TableName), cols.join(u','), marks.join(u','))))
+        return Result<int>::failure(q.lastError().text());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        return Result<int>::failure(q.lastError().text());
+    return q.value(0).toInt();
+}
+
+Status exec(QSqlDatabase db, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        return Status::failure(q.lastError().text());
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        return Status::failure(q.lastError().text());
+    return Status::success();
+}
+
+} // namespace
+
+Result<QString> SztornoSzamla(QSqlDatabase db, const StornoRequest &request, const QString &userId, const QDateTime &now)
+{
+    ScopedTransaction tx(db);
+    if (!tx.active())
+        return Result<QString>::failure(tx.startError());
+
+    // The lock holds the invoice until this transaction ends; a second storno of it waits
+    // here and then sees it cancelled.
+    QSqlQuery inv(db);
+    inv.prepare(QStringLiteral("select * from szamla where szamla_bizonylatszam = ? and (? = 0 or kod = ?) order by kod for update"));
+    inv.addBindValue(request.number);
+    inv.addBindValue(request.kod);
+    inv.addBindValue(request.kod);
+    if (!inv.exec())
+        return Result<QString>::failure(inv.lastError().text());
+    if (request.number.trimmed().isEmpty() || !inv.next())
+        return QString();
+    const QSqlRecord source = inv.record();
+    if (inv.next())
+        return Result<QString>::failure(QStringLiteral("A(z) %1 számot több bizonylat viseli; a sztornó nem egyértelmű.").arg(request.number));
+    if (source.value(QStringLiteral("szamla_bizonylatszam")).toString() != request.number
+        || source.value(QStringLiteral("szamla_sztornozott")).toBool())
+        return QString();
+    const int invoiceKod = source.value(QStringLiteral("kod")).toInt();
+
+    QSqlRecord head = db.record(QStringLiteral("szamla"));
+    CopyRecordFields(source, head, -1);
+    const bool second = source.value(QStringLiteral("masodbiz")).toString() == QLatin1String("I");
+    auto number = TDMData::AddNewBizszam(db, second ? QStringLiteral("BIZ") : QStringLiteral("SZL"));
+    if (!number)
+        return number.status();
+    const QString remark = source.value(QStringLiteral("szamla_megjegyzes")).toString();
+    head.setValue(QStringLiteral("szamla_datum"), now.date());
+    head.setValue(QStringLiteral("szamla_bizonylatszam"), number.value());
+    head.setValue(QStringLiteral("szamla_teljdatum"), request.teljDatum);
+    head.setValue(QStringLiteral("szamla_fizhatdatum"), request.fizhatDatum);
+    head.setValue(QStringLiteral("szamla_megjegyzes"), remark + (remark.isEmpty() ? QString() : QStringLiteral("\r\n")) + request.reason);
+    head.setValue(QStringLiteral("szamla_sztornobizonylat"), request.number);
+    head.setValue(QStringLiteral("szamla_sztornozo"), true);
+    head.setValue(QStringLiteral("szamla_sztornozott"), false);
+    // The storno document has its own PDF to archive, whatever the invoice's state.
+    head.setValue(QStringLiteral("archivalva"), 0);
+    TDMData::StoreUserData(head, true, userId, now);
+    auto newKod = insertRecord(db, QStringLiteral("szamla"), head);
+    if (!newKod)
+        return newKod.status();
+
+    QSqlQuery items(db);
+    items.prepare(QStringLiteral("select * from tetel where tetel_bizonylatszam = ? order by kod"));
+    items.addBindValue(request.number);
+    if (!items.exec())
+        return Result<QString>::failure(items.lastError().text());
+    const QSqlRecord blank = db.record(QStringLiteral("tetel"));
+    while (items.next()) {
+        QSqlRecord item = blank;
+        CopyRecordFields(items.record(), item, -1);
+        item.setValue(QStringLiteral("tetel_bizonylatszam"), number.value());
+        item.setValue(QStringLiteral("tetel_szamla_kod"), newKod.value());
+        TDMData::StoreUserData(item, true, userId, now);
+        if (auto k = insertRecord(db, QStringLiteral("tetel"), item); !k)
+            return k.status();
+    }
+
+    if (Status s = exec(db, QStringLiteral("update szamla set szamla_sztornozott = true where kod = ?"), {invoiceKod}); !s)
+        return s;
+    // The invoice's months count as unbilled again; the storno document gets none.
+    if (Status s = exec(db, QStringLiteral("delete from idoszak where szamla_kod = ?"), {invoiceKod}); !s)
+        return s;
+    if (Status s = tx.commit(); !s)
+        return s;
+    return number.value();
+}
+
+} // namespace tovrin

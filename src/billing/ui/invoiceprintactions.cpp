@@ -1,0 +1,89 @@
+#include "billing/ui/invoiceprintactions.h"
+#include "billing/storno.h"
+#include "billing/ui/billingui.h"
+#include "billing/ui/tsztorno_dialogform.h"
+#include "core/ui/messages.h"
+#include "db/tdmdata.h"
+#include "reports/ui/tpreviewform.h"
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tovrin {
+
+InvoicePrintSettings invoicePrintSettings(const TDMData &data)
+{
+    const TMainTable &config = data.session().config;
+    return InvoicePrintSettings::fromConfig(config, TDMData::settingsFrom(config).database);
+}
+
+void ViewDocument(TDMData &data, QWidget *parent, int szamlaKod)
+{
+    QSqlQuery q(data.ZConnection());
+    q.prepare(QStringLiteral("select szamla_bizonylatszam from szamla where kod = ?"));
+    q.addBindValue(szamlaKod);
+    if (!q.exec() || !q.next())
+        return;
+    const QString number = q.value(0).toString().trimmed();
+    const bool numbered = !number.isEmpty() && number != QLatin1String("-");
+    const InvoicePrintSettings settings = invoicePrintSettings(data);
+    auto r = PrintSzamla(data.ZConnection(), settings, szamlaKod, numbered ? kCopyLabel : QString(),
+                         numbered ? kTitleSzamla : kTitleEloszamla, settings.firstBin, settings.printerName,
+                         PrintSzamlaMode::Preview);
+    if (!r) {
+        ShowMessage(parent, DialogCaption(), r.error());
+        return;
+    }
+    TPreviewForm preview(&data.session(), parent);
+    preview.setWindowTitle(r.value().document.title);
+    preview.setDocument(r.value().document);
+    preview.exec();
+}
+
+bool PrintInvoiceCopies(TDMData &data, const WindowHooks &hooks, QWidget *parent, int szamlaKod, int copies)
+{
+    InvoicePrintSettings settings = invoicePrintSettings(data);
+    settings.copies = copies > 0 ? copies : settings.copies;
+    if (Status s = PrintSzamlaCopies(data.ZConnection(), settings, szamlaKod); !s) {
+        const auto info = data.GetSzamlaInfoByKod(szamlaKod);
+        HookError(hooks, parent, QStringLiteral("A(z) %1 számú bizonylat nyomtatása nem sikerült: %2")
+                                     .arg(info ? info.value().bizonylatszam : QString::number(szamlaKod), s.error()));
+        return false;
+    }
+    return true;
+}
+
+QString StornoInvoice(TDMData &data, const WindowHooks &hooks, QWidget *parent, int szamlaKod,
+                      const std::function<bool(TSztorno_dialogForm &)> &runDialog)
+{
+    QSqlQuery q(data.ZConnection());
+    q.prepare(QStringLiteral("select szamla_bizonylatszam, szamla_teljdatum, szamla_fizhatdatum from szamla where kod = ?"));
+    q.addBindValue(szamlaKod);
+    QString result;
+    if (q.exec() && q.next()) {
+        TSztorno_dialogForm dialog(parent);
+        dialog.prepare(q.value(0).toString(), q.value(1).toDate(), q.value(2).toDate());
+        const bool go = runDialog ? runDialog(dialog) : dialog.exec() == QDialog::Accepted;
+        if (go) {
+            const StornoRequest request{q.value(0).toString(), dialog.teljDatum(), dialog.fizhatDatum(), dialog.reason(), szamlaKod};
+            auto r = SztornoSzamla(data.ZConnection(), request, data.session().userId);
+            if (!r)
+                HookTell(hooks, parent, DialogCaption(), QStringLiteral("Rögzítési hiba"));
+            else
+                result = r.value();
+        }
+    }
+    if (result.isEmpty()) {
+        HookTell(hooks, parent, kStornoErrorCaption, kStornoNotDone);
+        return {};
+    }
+    QSqlQuery k(data.ZConnection());
+    k.prepare(QStringLiteral("select kod from szamla where szamla_bizonylatszam = ? and szamla_sztornobizonylat = ?"
+                             " and szamla_sztornozo order by kod desc"));
+    k.addBindValue(result);
+    k.addBindValue(q.value(0).toString());
+    if (k.exec() && k.next())
+        PrintInvoiceCopies(data, hooks, parent, k.value(0).toInt(), 0);
+    return result;
+}
+
+} // namespace tovrin

@@ -1,0 +1,151 @@
+#include "billing/ui/tcsekknyomtatasform.h"
+#include "billing/cheques.h"
+#include "billing/ui/billingui.h"
+#include "core/dates.h"
+#include "db/tdmdata.h"
+#include <QApplication>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tovrin {
+
+TCsekkNyomtatasForm::TCsekkNyomtatasForm(TDMData &data, const WindowHooks &hooks, QWidget *parent)
+    : QDialog(parent), m_data(data), m_hooks(hooks)
+{
+    setObjectName(QStringLiteral("TCsekkNyomtatasForm"));
+    const QString caption = QStringLiteral("Csekk létrehozása, nyomdai feladás létrehozása");
+    setWindowTitle(caption);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto *layout = new QVBoxLayout(this);
+    auto *header = new QLabel(caption, this);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    layout->addWidget(header);
+    auto *form = new QFormLayout;
+    const QDate yearStart = m_data.session().openYearStart.isValid() ? m_data.session().openYearStart
+                                                                     : StartOfYear(QDate::currentDate());
+    const auto date = [this](const QDate &d) {
+        auto *e = new QDateEdit(d, this);
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        return e;
+    };
+    DateEdit_tol = date(StartOfYear(yearStart));
+    DateEdit_ig = date(EndOfYear(yearStart));
+    auto *dates = new QHBoxLayout;
+    dates->addWidget(DateEdit_tol);
+    dates->addWidget(DateEdit_ig);
+    form->addRow(QStringLiteral("Dátum szűrő:"), dates);
+    RadioButton_Kelte = new QRadioButton(QStringLiteral("Bizonylat kelte"), this);
+    RadioButton_Telj = new QRadioButton(QStringLiteral("Teljesítés dátuma"), this);
+    RadioButton_Kelte->setChecked(true);
+    auto *kinds = new QHBoxLayout;
+    kinds->addWidget(RadioButton_Kelte);
+    kinds->addWidget(RadioButton_Telj);
+    form->addRow(QString(), kinds);
+    Edit_Fizmod = new QLineEdit(this);
+    Edit_Fizmod->setReadOnly(true);
+    Edit_Fizmod->installEventFilter(this);
+    Button_Fizmod = new QToolButton(this);
+    Button_Fizmod->setText(QStringLiteral("..."));
+    auto *fizmod = new QHBoxLayout;
+    fizmod->addWidget(Edit_Fizmod);
+    fizmod->addWidget(Button_Fizmod);
+    form->addRow(QStringLiteral("Fizetésmód:"), fizmod);
+    layout->addLayout(form);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    layout->addWidget(ProgressBar);
+    auto *buttons = new QHBoxLayout;
+    Button_Feladas = new QPushButton(QStringLiteral("Nyomdai feladás létrehozása"), this);
+    Button_Kilepes = new QPushButton(QStringLiteral("Kilépés"), this);
+    buttons->addWidget(Button_Feladas);
+    buttons->addStretch();
+    buttons->addWidget(Button_Kilepes);
+    layout->addLayout(buttons);
+    connect(Button_Feladas, &QPushButton::clicked, this, &TCsekkNyomtatasForm::produce);
+    connect(Button_Kilepes, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button_Fizmod, &QToolButton::clicked, this, &TCsekkNyomtatasForm::choosePaymentMethod);
+    m_askFileName = [](QWidget *parent) {
+        return QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("MS Excel (*.XLS)"));
+    };
+    resize(486, 208);
+}
+
+void TCsekkNyomtatasForm::prepare()
+{
+    setPaymentMethod(0);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+}
+
+void TCsekkNyomtatasForm::setPaymentMethod(int kod)
+{
+    m_fizmod = kod;
+    auto name = m_data.GetFizetesmodNev(kod);
+    Edit_Fizmod->setText(name ? name.value() : QString());
+}
+
+void TCsekkNyomtatasForm::choosePaymentMethod()
+{
+    if (!m_hooks.lookup)
+        return;
+    const QString chosen = m_hooks.lookup(this, QStringLiteral("Tfizetesmod_torzsForm"), m_fizmod);
+    if (chosen.isEmpty())
+        return;
+    setPaymentMethod(chosen.toInt());
+    Edit_Fizmod->setFocus();
+}
+
+bool TCsekkNyomtatasForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit_Fizmod && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_F2) {
+            choosePaymentMethod();
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            setPaymentMethod(0);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TCsekkNyomtatasForm::produce()
+{
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    Button_Feladas->setEnabled(false);
+    Button_Kilepes->setEnabled(false);
+    const QString file = m_askFileName(this);
+    if (!file.isEmpty()) {
+        ChequeFilter f{DateEdit_tol->date(), DateEdit_ig->date(), RadioButton_Telj->isChecked(), m_fizmod};
+        auto r = produceChequeSubmission(m_data.ZConnection(), f, file, [this](int done, int total) {
+            ProgressBar->setMaximum(std::max(1, total));
+            ProgressBar->setValue(done);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        if (!r)
+            HookError(m_hooks, this, r.error());
+    }
+    Button_Feladas->setEnabled(true);
+    Button_Kilepes->setEnabled(true);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+}
+
+} // namespace tovrin

@@ -1,0 +1,57 @@
+#pragma once
+// "Csekk létrehozása, nyomdai feladás létrehozása": the cheque submission of a date range
+// for the print shop. Made once; the date range and its kind stay between openings, the
+// payment method starts empty at every opening.
+#include "browse/ui/windowhooks.h"
+#include <QDialog>
+#include <functional>
+
+class QDateEdit;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace tovrin {
+
+class TDMData;
+
+class TCsekkNyomtatasForm : public QDialog {
+    Q_OBJECT
+public:
+    TCsekkNyomtatasForm(TDMData &data, const WindowHooks &hooks, QWidget *parent = nullptr);
+
+    // Asks for the file name (empty: cancelled); by default a save dialog.
+    void setFileNameAsker(std::function<QString(QWidget *)> asker) { m_askFileName = std::move(asker); }
+
+    // Every opening: the payment method back to none.
+    void prepare();
+    // "Nyomdai feladás létrehozása".
+    void produce();
+    void setPaymentMethod(int kod);
+    int paymentMethod() const { return m_fizmod; }
+
+    QDateEdit *DateEdit_tol = nullptr;
+    QDateEdit *DateEdit_ig = nullptr;
+    QRadioButton *RadioButton_Kelte = nullptr;
+    QRadioButton *RadioButton_Telj = nullptr;
+    QLineEdit *Edit_Fizmod = nullptr;
+    QToolButton *Button_Fizmod = nullptr;
+    QPushButton *Button_Feladas = nullptr;
+    QPushButton *Button_Kilepes = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void choosePaymentMethod();
+
+    TDMData &m_data;
+    const WindowHooks &m_hooks;
+    std::function<QString(QWidget *)> m_askFileName;
+    int m_fizmod = 0;
+};
+
+} // namespace tovrin
