@@ -161,10 +161,10 @@ Result<ChequeRun> produceChequeSubmission(QSqlDatabase db, const ChequeFilter &f
     }
     xls.setMargins(0.3, 0.3, 0.3, 0.3);
     if (Status s = xls.end(); !s)
-        return s;
+        return Result<ChequeRun>(s);
     if (Status s = tx.commit(); !s) {
         QFile::remove(run.fileName);
-        return s;
+        return Result<ChequeRun>(s);
     }
     if (run.cheques == 0)
         run.feladasId = 0;

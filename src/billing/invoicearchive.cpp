@@ -29,7 +29,7 @@ Result<QList<int>> pendingArchiveKeys(QSqlDatabase db)
 {
     auto list = pendingArchive(db);
     if (!list)
-        return list.status();
+        return Result<QList<int> >(list.status());
     QList<int> keys;
     for (const ArchiveEntry &e : list.value())
         keys << e.kod;

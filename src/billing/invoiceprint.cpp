@@ -395,7 +395,7 @@ Result<FormDocument> loadInvoiceDocument(QSqlDatabase db, int kod)
                              {}};
     auto docs = loadFormDocuments(db, master, items, QStringLiteral("kod"), QStringLiteral("kod"));
     if (!docs)
-        return docs.status();
+        return Result<FormDocument>(docs.status());
     if (docs.value().isEmpty())
         return Result<FormDocument>::failure(QStringLiteral("A bizonylat nem található (%1).").arg(kod));
     return docs.value().first();
@@ -433,7 +433,7 @@ Result<PrintedInvoice> PrintSzamla(QSqlDatabase db, const InvoicePrintSettings &
 {
     auto doc = loadInvoiceDocument(db, kod);
     if (!doc)
-        return doc.status();
+        return Result<PrintedInvoice>(doc.status());
     PrintedInvoice out;
     out.number = doc.value().master.value(QStringLiteral("szamla_bizonylatszam")).toString();
     out.title = invoiceTitle(doc.value().master, settings, title);
@@ -452,7 +452,7 @@ Result<PrintedInvoice> PrintSzamla(QSqlDatabase db, const InvoicePrintSettings &
         job.copies = 1;
         job.jobName = def.title;
         if (Status s = submitPrintJob(out.document, job); !s)
-            return s;
+            return Result<PrintedInvoice>(s);
         break;
     }
     case PrintSzamlaMode::Pdf: {
@@ -462,7 +462,7 @@ Result<PrintedInvoice> PrintSzamla(QSqlDatabase db, const InvoicePrintSettings &
             return Result<PrintedInvoice>::failure(QStringLiteral("A(z) \"%1\" mappa nem hozható létre.").arg(folder));
         out.pdfPath = QDir(folder).filePath(invoiceArchiveFileName(doc.value().master));
         if (Status s = writeArchivePdf(out.pdfPath, out.document); !s)
-            return s;
+            return Result<PrintedInvoice>(s);
         break;
     }
     }

@@ -81,7 +81,7 @@ Result<QString> SztornoSzamla(QSqlDatabase db, const StornoRequest &request, con
     const bool second = source.value(QStringLiteral("masodbiz")).toString() == QLatin1String("I");
     auto number = TDMData::AddNewBizszam(db, second ? QStringLiteral("BIZ") : QStringLiteral("SZL"));
     if (!number)
-        return number.status();
+        return Result<QString>(number.status());
     const QString remark = source.value(QStringLiteral("szamla_megjegyzes")).toString();
     head.setValue(QStringLiteral("szamla_datum"), now.date());
     head.setValue(QStringLiteral("szamla_bizonylatszam"), number.value());
@@ -96,7 +96,7 @@ Result<QString> SztornoSzamla(QSqlDatabase db, const StornoRequest &request, con
     TDMData::StoreUserData(head, true, userId, now);
     auto newKod = insertRecord(db, QStringLiteral("szamla"), head);
     if (!newKod)
-        return newKod.status();
+        return Result<QString>(newKod.status());
 
     QSqlQuery items(db);
     items.prepare(QStringLiteral("select * from tetel where tetel_bizonylatszam = ? order by kod"));
@@ -111,16 +111,16 @@ Result<QString> SztornoSzamla(QSqlDatabase db, const StornoRequest &request, con
         item.setValue(QStringLiteral("tetel_szamla_kod"), newKod.value());
         TDMData::StoreUserData(item, true, userId, now);
         if (auto k = insertRecord(db, QStringLiteral("tetel"), item); !k)
-            return k.status();
+            return Result<QString>(k.status());
     }
 
     if (Status s = exec(db, QStringLiteral("update szamla set szamla_sztornozott = true where kod = ?"), {invoiceKod}); !s)
-        return s;
+        return Result<QString>(s);
     // The invoice's months count as unbilled again; the storno document gets none.
     if (Status s = exec(db, QStringLiteral("delete from idoszak where szamla_kod = ?"), {invoiceKod}); !s)
-        return s;
+        return Result<QString>(s);
     if (Status s = tx.commit(); !s)
-        return s;
+        return Result<QString>(s);
     return number.value();
 }
 
