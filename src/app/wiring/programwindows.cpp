@@ -19,6 +19,7 @@ void ConnectSubsystems(TFormPropMan &mainWindow, Session &session, TDMData &data
     });
     ConnectMasterData(mainWindow, session, data, shared);
     ConnectBilling(mainWindow, session, data, shared);
+    ConnectPayments(mainWindow, session, data, shared);
 }
 
 } // namespace tovrin

@@ -25,5 +25,6 @@ void ConnectSubsystems(TFormPropMan &mainWindow, Session &session, TDMData &data
 // Each subsystem registers its menu items in a file of its own (wiring/<subsystem>windows.cpp).
 void ConnectMasterData(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
 void ConnectBilling(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
+void ConnectPayments(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
 
 } // namespace tovrin

@@ -1,0 +1,34 @@
+// The payment windows on the main menu, and the account card for the other windows.
+#include "app/ui/formpropman.h"
+#include "app/wiring/programwindows.h"
+#include "billing/ui/billingwindows.h"
+#include "billing/ui/tszamla_keresesform.h"
+#include "core/session.h"
+#include "core/ui/messages.h"
+#include "masterdata/ui/masterdatawindows.h"
+#include "payments/ui/tbefizetesekform.h"
+#include "payments/ui/tlettfelhasznlsform.h"
+
+namespace tovrin {
+
+void ConnectPayments(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared)
+{
+    Q_UNUSED(session);
+    if (!shared.masterData)
+        return;
+    MasterDataHooks &hooks = shared.masterData->hooks();
+    // The open-document search of the billing windows serves the number button.
+    auto *billing = new BillingWindows(data, &mainWindow);
+    auto *deposits = new TLettfelhasznlsForm(data, &mainWindow);
+    auto *befizetesek = new TbefizetesekForm(data, hooks, &mainWindow);
+    befizetesek->searchDocument = [billing](QWidget *) {
+        TSzamla_keresesForm *f = billing->szamlaKereses();
+        f->prepareShow();
+        f->exec();
+        return f->selected();
+    };
+    befizetesek->openDeposits = [deposits](QWidget *) { deposits->exec(); };
+    mainWindow.menuDispatch().set(QStringLiteral("Befizetskarbantarts1"), [befizetesek] { befizetesek->execBrowser(); });
+}
+
+} // namespace tovrin
