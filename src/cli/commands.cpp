@@ -19,6 +19,16 @@ QList<CliCommand> allCommands()
          QStringLiteral("generate pre-invoices (--frequency CODE --period LABEL)"), runGenerate},
         {QStringLiteral("invoice"), QStringLiteral("előszámlák számlázása (--from DÁTUM --to DÁTUM)"),
          QStringLiteral("number the pre-invoices of a date range (--from DATE --to DATE)"), runInvoice},
+        {QStringLiteral("payments add"), QStringLiteral("befizetés rögzítése (SZÁMLASZÁM ÖSSZEG DÁTUM)"),
+         QStringLiteral("book a payment (NUMBER AMOUNT DATE [--method KOD])"), runPaymentsAdd},
+        {QStringLiteral("deposits use"), QStringLiteral("automatikus letétfelhasználás"),
+         QStringLiteral("use deposits against the partners' open invoices"), runDepositsUse},
+        {QStringLiteral("card"), QStringLiteral("karton (--contract KÓD | --partner KÓD --from D --to D)"),
+         QStringLiteral("account card of a contract or partner"), runCard},
+        {QStringLiteral("balances"), QStringLiteral("szerződés egyenleg táblázat (--from D --to D)"),
+         QStringLiteral("contract balance table"), runBalances},
+        {QStringLiteral("receivables"), QStringLiteral("kintlévőség elemzés (--month ÉÉÉÉ.HH)"),
+         QStringLiteral("receivables analysis at the end of a month"), runReceivables},
     };
 }
 

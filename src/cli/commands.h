@@ -28,6 +28,11 @@ int runConfigShow(CliContext &ctx, const QStringList &args);
 int runDemo(CliContext &ctx, const QStringList &args);
 int runGenerate(CliContext &ctx, const QStringList &args);
 int runInvoice(CliContext &ctx, const QStringList &args);
+int runPaymentsAdd(CliContext &ctx, const QStringList &args);
+int runDepositsUse(CliContext &ctx, const QStringList &args);
+int runCard(CliContext &ctx, const QStringList &args);
+int runBalances(CliContext &ctx, const QStringList &args);
+int runReceivables(CliContext &ctx, const QStringList &args);
 
 // The demo's billing step: the current month generated and invoiced (cmd_generate.cpp).
 int demoBilling(CliContext &ctx);

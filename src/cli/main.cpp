@@ -2,6 +2,7 @@
 #include "cli/clicontext.h"
 #include "cli/commands.h"
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 
 using namespace tovrin::cli;
@@ -26,7 +27,11 @@ void printHelp(QTextStream &out)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Printed reports lay their text out with fonts, which takes a GUI application; the
+    // offscreen platform serves it without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tovrin-cli"));
     QStringList args = app.arguments().mid(1);
     const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
