@@ -1,6 +1,7 @@
 #include "payments/accountcard.h"
 #include "core/numbers.h"
 #include "payments/chargedamount.h"
+#include "payments/keyarray.h"
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,14 +9,6 @@
 namespace tovrin {
 
 namespace {
-
-QString idArray(const QList<int> &ids)
-{
-    QStringList parts;
-    for (int id : ids)
-        parts << QString::number(id);
-    return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
-}
 
 QString hu(const QDate &d) { return d.toString(QStringLiteral("yyyy.MM.dd")); }
 
@@ -34,7 +27,7 @@ Status loadRows(QSqlDatabase db, bool byPartner, const QList<int> &keys, QHash<i
                              " WHERE %1 = ANY(CAST(:keys AS integer[])) AND coalesce(szamla.szamla_bizonylatszam, '') <> '' "
                              " ORDER BY %1, szamla.szamla_teljdatum NULLS FIRST, szamla.kod")
                   .arg(docKey, ChargedAmountSql()));
-    q.bindValue(QStringLiteral(":keys"), idArray(keys));
+    q.bindValue(QStringLiteral(":keys"), KeyArray(keys));
     q.bindValue(QLatin1Char(':') + kChargeRuleParam, kChargeRuleChange);
     if (!q.exec())
         return Status::failure(q.lastError().text());
@@ -60,7 +53,7 @@ Status loadRows(QSqlDatabase db, bool byPartner, const QList<int> &keys, QHash<i
                              " WHERE %1 = ANY(CAST(:keys AS integer[])) "
                              " ORDER BY %1, befiz.e_dat NULLS FIRST, befiz.kod")
                   .arg(payKey));
-    q.bindValue(QStringLiteral(":keys"), idArray(keys));
+    q.bindValue(QStringLiteral(":keys"), KeyArray(keys));
     if (!q.exec())
         return Status::failure(q.lastError().text());
     while (q.next()) {
@@ -135,7 +128,7 @@ Result<QList<Karton>> LoadContractCards(QSqlDatabase db, const QList<int> &szerz
         "       get_ingatlan_adatsor(szerzodes.ingatlankod, false), szerzodes.ingatlankod "
         "  FROM szerzodes LEFT JOIN partner ON partner.kod = szerzodes.partnerkod "
         " WHERE szerzodes.kod = ANY(CAST(:keys AS integer[]))"));
-    q.bindValue(QStringLiteral(":keys"), idArray(szerzodesKodok));
+    q.bindValue(QStringLiteral(":keys"), KeyArray(szerzodesKodok));
     if (!q.exec())
         return R::failure(q.lastError().text());
     QHash<int, Karton> heads;

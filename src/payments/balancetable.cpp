@@ -1,5 +1,6 @@
 #include "payments/balancetable.h"
 #include "payments/chargedamount.h"
+#include "payments/keyarray.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -7,12 +8,13 @@ namespace tovrin {
 
 namespace {
 
-QString classArray(const QList<int> &ids)
+// The values of the balance statements: the period, the charge rule's day, the classes.
+void bindQuery(QSqlQuery &q, const BalanceQuery &query)
 {
-    QStringList parts;
-    for (int id : ids)
-        parts << QString::number(id);
-    return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+    q.bindValue(QStringLiteral(":tol"), query.tol);
+    q.bindValue(QStringLiteral(":ig"), query.ig);
+    q.bindValue(QLatin1Char(':') + kChargeRuleParam, kChargeRuleChange);
+    q.bindValue(QStringLiteral(":besorolasok"), KeyArray(query.besorolasok));
 }
 
 } // namespace
@@ -71,10 +73,7 @@ Result<QList<BalanceRow>> LoadBalances(QSqlDatabase db, const BalanceQuery &quer
     q.setForwardOnly(true);
     if (!q.prepare(BalanceStatement(query)))
         return R::failure(q.lastError().text());
-    q.bindValue(QStringLiteral(":tol"), query.tol);
-    q.bindValue(QStringLiteral(":ig"), query.ig);
-    q.bindValue(QLatin1Char(':') + kChargeRuleParam, kChargeRuleChange);
-    q.bindValue(QStringLiteral(":besorolasok"), classArray(query.besorolasok));
+    bindQuery(q, query);
     if (!q.exec())
         return R::failure(q.lastError().text());
     const int total = q.size();
@@ -103,6 +102,35 @@ Result<QList<BalanceRow>> LoadBalances(QSqlDatabase db, const BalanceQuery &quer
         rows << r;
     }
     return rows;
+}
+
+Result<QList<MonthTotal>> MonthlyTotals(QSqlDatabase db, const BalanceQuery &query)
+{
+    using R = Result<QList<MonthTotal>>;
+    QString forma;
+    if (query.forma == SzerzodesForma::Sima)
+        forma = QStringLiteral(" and szerzodes.szerzodes_forma = 0");
+    else if (query.forma == SzerzodesForma::Kozjegyzoi)
+        forma = QStringLiteral(" and szerzodes.szerzodes_forma = 1");
+    const QString chosen = QStringLiteral("select szerzodes.kod from szerzodes where szerzodes.ingatlan_besorolaskod = "
+                                          "ANY(CAST(:besorolasok AS integer[]))") + forma;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "select m, sum(sz), sum(b) from ("
+        "  select date_trunc('month', szamla.szamla_teljdatum)::date as m, round(%1) as sz, 0 as b from szamla"
+        "   where coalesce(szamla.szamla_bizonylatszam, '') <> '' and szamla.szamla_teljdatum between :tol and :ig"
+        "     and szamla.szamla_szerzodeskod in (%2)"
+        "  union all"
+        "  select date_trunc('month', befiz.e_dat)::date, 0, round(befiz.e_bef) from befiz"
+        "   where befiz.e_dat between :tol and :ig and befiz.e_szerzodeskod in (%2)"
+        ") t group by m order by m").arg(ChargedAmountSql(), chosen));
+    bindQuery(q, query);
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    QList<MonthTotal> out;
+    while (q.next())
+        out << MonthTotal{q.value(0).toDate(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+    return out;
 }
 
 QString BalanceFilterLine(const BalanceQuery &query)

@@ -42,6 +42,15 @@ QString BalanceStatement(const BalanceQuery &query);
 // progress(done, total) between rows; true stops (the rows so far come back).
 Result<QList<BalanceRow>> LoadBalances(QSqlDatabase db, const BalanceQuery &query,
                                        const std::function<bool(int, int)> &progress = {});
+// Billed (numbered documents by performance date) and paid amounts of the selected
+// contracts per month of the period, for the chart beside the table.
+struct MonthTotal {
+    QDate honap;          // first day of the month
+    qint64 szamla = 0;
+    qint64 fizetve = 0;
+};
+Result<QList<MonthTotal>> MonthlyTotals(QSqlDatabase db, const BalanceQuery &query);
+
 // The filter line of the report.
 QString BalanceFilterLine(const BalanceQuery &query);
 QString FormaText(SzerzodesForma forma);

@@ -1,6 +1,7 @@
 #include "payments/receivables.h"
 #include "core/numbers.h"
 #include "payments/chargedamount.h"
+#include "payments/keyarray.h"
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,14 +9,6 @@
 namespace tovrin {
 
 namespace {
-
-QString idArray(const QList<int> &ids)
-{
-    QStringList parts;
-    for (int id : ids)
-        parts << QString::number(id);
-    return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
-}
 
 QString orderClause(KintlevosegSorrend s)
 {
@@ -161,7 +154,7 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
     q.prepare(ReceivablesDocumentStatement(query));
     q.bindValue(QStringLiteral(":r"), r);
     q.bindValue(QLatin1Char(':') + kChargeRuleParam, kChargeRuleChange);
-    q.bindValue(QStringLiteral(":besorolasok"), idArray(query.besorolasok));
+    q.bindValue(QStringLiteral(":besorolasok"), KeyArray(query.besorolasok));
     if (query.partnerKod != 0)
         q.bindValue(QStringLiteral(":partner"), query.partnerKod);
     if (!q.exec())
@@ -184,7 +177,7 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
     }
     q.prepare(ReceivablesPaymentStatement(query));
     q.bindValue(QStringLiteral(":r"), r);
-    q.bindValue(QStringLiteral(":besorolasok"), idArray(query.besorolasok));
+    q.bindValue(QStringLiteral(":besorolasok"), KeyArray(query.besorolasok));
     if (query.partnerKod != 0)
         q.bindValue(QStringLiteral(":partner"), query.partnerKod);
     if (!q.exec())
@@ -196,7 +189,7 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
     QList<int> contracts = index.keys();
     q.prepare(QStringLiteral("select kod, partnerkod, fizeto_neve, fizeto_iszam, fizeto_telepules, fizeto_utca "
                              "  from szerzodes where kod = ANY(CAST(:keys AS integer[]))"));
-    q.bindValue(QStringLiteral(":keys"), idArray(contracts));
+    q.bindValue(QStringLiteral(":keys"), KeyArray(contracts));
     if (!q.exec())
         return R::failure(q.lastError().text());
     while (q.next()) {

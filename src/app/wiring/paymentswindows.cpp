@@ -6,8 +6,11 @@
 #include "core/session.h"
 #include "core/ui/messages.h"
 #include "masterdata/ui/masterdatawindows.h"
+#include "payments/ui/accountcardview.h"
 #include "payments/ui/tbefizetesekform.h"
+#include "payments/ui/tkintlevoseg_elemzoform.h"
 #include "payments/ui/tlettfelhasznlsform.h"
+#include "payments/ui/tszerzodes_egyenleg_tablazatform.h"
 
 namespace tovrin {
 
@@ -29,6 +32,15 @@ void ConnectPayments(TFormPropMan &mainWindow, Session &session, TDMData &data, 
     };
     befizetesek->openDeposits = [deposits](QWidget *) { deposits->exec(); };
     mainWindow.menuDispatch().set(QStringLiteral("Befizetskarbantarts1"), [befizetesek] { befizetesek->execBrowser(); });
+
+    // The account card for the partner, contract and payment windows.
+    hooks.accountCard = [&data, &hooks](QWidget *parent, int partnerKod, int szerzodesKod, const QDate &from, const QDate &to) {
+        ShowAccountCard(data, hooks, parent, partnerKod, szerzodesKod, from, to);
+    };
+    auto *egyenleg = new TSzerzodes_egyenleg_tablazatForm(data, hooks, &mainWindow);
+    auto *kintlevoseg = new Tkintlevoseg_elemzoForm(data, hooks, &mainWindow);
+    mainWindow.menuDispatch().set(QStringLiteral("Szerzdsegyenlegtblzat1"), [egyenleg] { egyenleg->exec(); });
+    mainWindow.menuDispatch().set(QStringLiteral("Kintlvsgelemzs1"), [kintlevoseg] { kintlevoseg->exec(); });
 }
 
 } // namespace tovrin
