@@ -10,16 +10,22 @@ namespace tovrin {
 
 namespace {
 
-QString orderClause(KintlevosegSorrend s)
+// The chosen order as one sortable key per document: a contract's row comes where its first
+// document in that order would (the smallest key of its documents).
+QString orderKey(KintlevosegSorrend s)
 {
     switch (s) {
     case KintlevosegSorrend::Cim:
-        return QStringLiteral("utcakod.telepules, utcakod.t_nev, ingatlan.hazszam, ingatlan.lepcsohaz, ingatlan.emelet, ingatlan.lakas, SZAMLA_BizonylatSzam");
-    case KintlevosegSorrend::Szamlaszam: return QStringLiteral("SZAMLA_BizonylatSzam");
-    case KintlevosegSorrend::SzamlaDatum: return QStringLiteral("SZAMLA_Datum, SZAMLA_BizonylatSzam");
-    case KintlevosegSorrend::TeljDatum: return QStringLiteral("SZAMLA_TeljDatum, SZAMLA_BizonylatSzam");
-    case KintlevosegSorrend::SzerzodesKod: return QStringLiteral("SZAMLA_SzerzodesKod, szamla.kod");
-    default: return QStringLiteral("SZAMLA_PartnerNev, SZAMLA_BizonylatSzam");
+        return QStringLiteral("ARRAY[utcakod.telepules, utcakod.t_nev, ingatlan.hazszam, ingatlan.lepcsohaz, ingatlan.emelet, "
+                              "ingatlan.lakas, szamla.SZAMLA_BizonylatSzam]::text[]");
+    case KintlevosegSorrend::Szamlaszam: return QStringLiteral("ARRAY[szamla.SZAMLA_BizonylatSzam]::text[]");
+    case KintlevosegSorrend::SzamlaDatum:
+        return QStringLiteral("ARRAY[to_char(szamla.SZAMLA_Datum, 'YYYY-MM-DD'), szamla.SZAMLA_BizonylatSzam]::text[]");
+    case KintlevosegSorrend::TeljDatum:
+        return QStringLiteral("ARRAY[to_char(szamla.SZAMLA_TeljDatum, 'YYYY-MM-DD'), szamla.SZAMLA_BizonylatSzam]::text[]");
+    case KintlevosegSorrend::SzerzodesKod:
+        return QStringLiteral("ARRAY[lpad(szamla.SZAMLA_SzerzodesKod::text, 12, '0'), lpad(szamla.kod::text, 12, '0')]::text[]");
+    default: return QStringLiteral("ARRAY[szamla.SZAMLA_PartnerNev, szamla.SZAMLA_BizonylatSzam]::text[]");
     }
 }
 
@@ -93,7 +99,7 @@ QString ReceivablesDocumentStatement(const ReceivablesQuery &query)
     QStringList s;
     s << QStringLiteral("with d as (select szamla.szamla_szerzodeskod as szerz, %1 as a,").arg(ChargedAmountSql())
       << QStringLiteral("       CAST(:r AS date) - coalesce(szamla.szamla_teljdatum, DATE '1899-12-30') as age,")
-      << QStringLiteral("       row_number() over (order by %1) as rn").arg(orderClause(query.sorrend))
+      << QStringLiteral("       %1 as rk").arg(orderKey(query.sorrend))
       << QStringLiteral("  from szamla")
       << QStringLiteral("  left join szerzodes on szerzodes.kod = szamla.szamla_szerzodeskod")
       << QStringLiteral("  left join ingatlan on ingatlan.kod = szerzodes.ingatlankod")
@@ -106,8 +112,8 @@ QString ReceivablesDocumentStatement(const ReceivablesQuery &query)
       << QStringLiteral("select coalesce(szerz, 0), CASE WHEN a < 0 THEN -2 WHEN age < 0 THEN -1 %1 ELSE %2 END as bucket,")
              .arg(limits.join(QLatin1Char(' ')))
              .arg(kBucketCount - 1)
-      << QStringLiteral("       sum(a), min(rn)")
-      << QStringLiteral("  from d group by 1, 2 order by 4");
+      << QStringLiteral("       sum(a), min(rk)")
+      << QStringLiteral("  from d group by 1, 2 order by 4, 1, 2");
     return s.join(QLatin1Char('\n'));
 }
 

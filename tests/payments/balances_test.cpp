@@ -176,5 +176,29 @@ TEST_F(BalancesTest, ReceivablesSettleTheOldestBucketFirstAndDropSettledContract
     EXPECT_EQ(ReceivablesFilterLine(q), " Elszámolás dátum: 2012.03.31  *  Besorolás: ");
 }
 
+TEST_F(BalancesTest, ReceivablesRowsComeInTheOrderTheirFirstDocumentTakes)
+{
+    const int other = contract(QStringLiteral("Abel Anna"));
+    doc({.szam = "00000002", .szerzodes = k, .brutto = 100, .datum = QDate(2012, 1, 5), .telj = QDate(2012, 1, 5)});
+    doc({.szam = "00000001", .szerzodes = other, .brutto = 100, .datum = QDate(2012, 1, 9), .telj = QDate(2012, 1, 9)});
+    exec(QStringLiteral("update szamla set szamla_partnernev = 'Abel Anna' where szamla_szerzodeskod = %1").arg(other));
+    struct Case { KintlevosegSorrend order; QList<int> contracts; };
+    const Case cases[] = {{KintlevosegSorrend::PartnerNev, {other, k}}, {KintlevosegSorrend::SzamlaDatum, {k, other}},
+                          {KintlevosegSorrend::Szamlaszam, {other, k}}, {KintlevosegSorrend::SzerzodesKod, {k, other}}};
+    for (const Case &c : cases) {
+        ReceivablesQuery q;
+        q.ev = 2012;
+        q.ho = 1;
+        q.besorolasok = {classA};
+        q.sorrend = c.order;
+        QList<int> got;
+        const auto res = LoadReceivables(db(), q);
+        ASSERT_TRUE(res.ok()) << res.error().toStdString();
+        for (const ReceivablesRow &r : res.value().rows)
+            got << r.szerzodesKod;
+        EXPECT_EQ(got, c.contracts) << int(c.order);
+    }
+}
+
 } // namespace
 } // namespace tovrin::test
