@@ -108,12 +108,14 @@ QString ReceivablesDocumentStatement(const ReceivablesQuery &query)
       << QStringLiteral("    and szamla.szamla_besorolaskod = ANY(CAST(:besorolasok AS integer[]))");
     if (query.partnerKod != 0)
         s << QStringLiteral("    and szamla.szamla_partnerkod = :partner");
-    s << QStringLiteral(")")
-      << QStringLiteral("select coalesce(szerz, 0), CASE WHEN a < 0 THEN -2 WHEN age < 0 THEN -1 %1 ELSE %2 END as bucket,")
+    // Contracts are ranked once by their smallest key; the groups then follow the rank.
+    s << QStringLiteral("), g as (select coalesce(szerz, 0) as szerz, CASE WHEN a < 0 THEN -2 WHEN age < 0 THEN -1 %1 ELSE %2 END as bucket,")
              .arg(limits.join(QLatin1Char(' ')))
              .arg(kBucketCount - 1)
-      << QStringLiteral("       sum(a), min(rk)")
-      << QStringLiteral("  from d group by 1, 2 order by 4, 1, 2");
+      << QStringLiteral("       sum(a) as a from d group by 1, 2)")
+      << QStringLiteral(", r as (select coalesce(szerz, 0) as szerz, row_number() over (order by min(rk), coalesce(szerz, 0)) as rn")
+      << QStringLiteral("       from d group by 1)")
+      << QStringLiteral("select g.szerz, g.bucket, g.a, r.rn from g join r on r.szerz = g.szerz order by r.rn, g.bucket");
     return s.join(QLatin1Char('\n'));
 }
 
