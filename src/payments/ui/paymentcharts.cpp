@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QValueAxis>
+#include <algorithm>
 
 namespace tovrin {
 
@@ -18,11 +19,16 @@ void ShowBarChart(QChartView *view, const QString &title, const QStringList &cat
     chart->setFont(ThemeFont(8));
     chart->setTitleFont(ThemeFont(9, true));
     chart->setBackgroundBrush(palette.color(0));
+    // The bars take the theme's darkest colours, so they stand out on its light background.
+    QList<QColor> shades;
+    for (int i = 0; i < 8; ++i)
+        shades << palette.color(i);
+    std::sort(shades.begin(), shades.end(), [](const QColor &a, const QColor &b) { return a.lightness() < b.lightness(); });
     auto *bars = new QBarSeries(chart);
     double lo = 0, hi = 0;
     for (qsizetype i = 0; i < series.size(); ++i) {
         auto *set = new QBarSet(series[i].name);
-        set->setColor(palette.color(int(2 + i) % 8));
+        set->setColor(shades[i % shades.size()]);
         for (double v : series[i].values) {
             *set << v;
             lo = qMin(lo, v);

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <QToolButton>
 
 namespace tovrin {
@@ -83,10 +82,9 @@ TbefizetesekForm::TbefizetesekForm(TDMData &data, MasterDataHooks &hooks, QWidge
             notYetAvailable(Letetfelhasznalas->text());
         doRefresh();
     });
-    Karton = addWindowAction(QStringLiteral("Karton"), QStyle::SP_FileDialogInfoView, {}, false);
-    Karton_nyitott = addWindowAction(QStringLiteral("Karton a nyitott évre"), QStyle::SP_FileDialogInfoView, {}, false);
-    DBGridMAIN->addAction(Karton);
-    DBGridMAIN->addAction(Karton_nyitott);
+    // The grid's pop-up menu belongs to the browser pattern; the card actions sit on the bar.
+    Karton = addWindowAction(QStringLiteral("Karton"), QStyle::SP_FileDialogInfoView);
+    Karton_nyitott = addWindowAction(QStringLiteral("Karton a nyitott évre"), QStyle::SP_FileDialogInfoView);
     connect(Karton, &QAction::triggered, this, [this] { showCard(false); });
     connect(Karton_nyitott, &QAction::triggered, this, [this] { showCard(true); });
 }
