@@ -54,7 +54,10 @@ QString BalanceStatement(const BalanceQuery &query)
       << QStringLiteral("          sum(round(befiz.e_bef)) filter (where befiz.e_dat < :tol) as elotte,")
       << QStringLiteral("          sum(round(befiz.e_bef)) filter (where befiz.e_dat between :tol and :ig) as fizetve")
       << QStringLiteral("        from befiz where befiz.e_dat <= :ig group by befiz.e_szerzodeskod) b on b.kod = szerzodes.kod")
-      << QStringLiteral("  where (szerzodes.ingatlan_besorolaskod = ANY(CAST(:besorolasok AS integer[])))");
+      << QStringLiteral("  where (szerzodes.ingatlan_besorolaskod = ANY(CAST(:besorolasok AS integer[])))")
+      // A contract whose four sums are all 0 is left out (and its property is not described).
+      << QStringLiteral("   and (coalesce(b.elotte, 0) - coalesce(sz.elotte, 0) <> 0 or coalesce(sz.eloszamla, 0) <> 0")
+      << QStringLiteral("        or coalesce(sz.szamla, 0) <> 0 or coalesce(b.fizetve, 0) <> 0)");
     if (query.forma == SzerzodesForma::Sima)
         s << QStringLiteral("   and (szerzodes_forma = 0)");
     else if (query.forma == SzerzodesForma::Kozjegyzoi)
@@ -88,8 +91,6 @@ Result<QList<BalanceRow>> LoadBalances(QSqlDatabase db, const BalanceQuery &quer
         r.szamla = q.value(9).toLongLong();
         r.fizetve = q.value(10).toLongLong();
         r.egyenleg = r.nyito + r.fizetve - r.szamla;
-        if (r.nyito == 0 && r.eloszamla == 0 && r.szamla == 0 && r.fizetve == 0)
-            continue;
         if (query.csakEgyenleggel && r.egyenleg == 0)
             continue;
         r.kod = q.value(0).toInt();
