@@ -14,7 +14,7 @@ void bindQuery(QSqlQuery &q, const BalanceQuery &query)
     q.bindValue(QStringLiteral(":tol"), query.tol);
     q.bindValue(QStringLiteral(":ig"), query.ig);
     q.bindValue(QLatin1Char(':') + kChargeRuleParam, kChargeRuleChange);
-    q.bindValue(QStringLiteral(":besorolasok"), KeyArray(query.besorolasok));
+    q.bindValue(QStringLiteral(":besorolasok"), ClassArray(query.besorolasok));
 }
 
 } // namespace

@@ -15,4 +15,11 @@ inline QString KeyArray(const QList<int> &keys)
     return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
+// The ticked property classes as the lists filter on them: none ticked lists only what has
+// no class (class 0).
+inline QString ClassArray(const QList<int> &classes)
+{
+    return KeyArray(classes.isEmpty() ? QList<int>{0} : classes);
+}
+
 } // namespace tovrin

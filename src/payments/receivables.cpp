@@ -162,7 +162,7 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
     q.prepare(ReceivablesDocumentStatement(query));
     q.bindValue(QStringLiteral(":r"), r);
     q.bindValue(QLatin1Char(':') + kChargeRuleParam, kChargeRuleChange);
-    q.bindValue(QStringLiteral(":besorolasok"), KeyArray(query.besorolasok));
+    q.bindValue(QStringLiteral(":besorolasok"), ClassArray(query.besorolasok));
     if (query.partnerKod != 0)
         q.bindValue(QStringLiteral(":partner"), query.partnerKod);
     if (!q.exec())
@@ -185,7 +185,7 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
     }
     q.prepare(ReceivablesPaymentStatement(query));
     q.bindValue(QStringLiteral(":r"), r);
-    q.bindValue(QStringLiteral(":besorolasok"), KeyArray(query.besorolasok));
+    q.bindValue(QStringLiteral(":besorolasok"), ClassArray(query.besorolasok));
     if (query.partnerKod != 0)
         q.bindValue(QStringLiteral(":partner"), query.partnerKod);
     if (!q.exec())
