@@ -53,13 +53,17 @@ inline const QString NavNaplo = QStringLiteral("NAVkommunikcisnapl1");
 inline const QString SzamlaNyomtatas = QStringLiteral("Szmlanyomtats1");
 inline const QString SzamlaArchivalas = QStringLiteral("SzmlaarchivlsPDF1");
 inline const QString CsekkFeladas = QStringLiteral("Csekkfeladsanyomdba1");
+inline const QString Befizetes = QStringLiteral("Befizetskarbantarts1");
+inline const QString SzerzodesEgyenleg = QStringLiteral("Szerzdsegyenlegtblzat1");
+inline const QString Kintlevoseg = QStringLiteral("Kintlvsgelemzs1");
 
 // Every item a subsystem registers a window under.
 inline QStringList Registered()
 {
     return {Iranyitoszam, Utca,     Penzintezet,        Fizetesmod, Komfort,  Ingatlanbesorolas, Afakulcs,
             Munkatars,    SzolgaltatasiTetel, Partner, Ingatlan,   Szerzodes, Eloszamla,         Bizonylatok,
-            NavAdatszolgaltatas, NavNaplo, SzamlaNyomtatas, SzamlaArchivalas, CsekkFeladas};
+            NavAdatszolgaltatas, NavNaplo, SzamlaNyomtatas, SzamlaArchivalas, CsekkFeladas,
+            Befizetes, SzerzodesEgyenleg, Kintlevoseg};
 }
 } // namespace MenuItemName
 

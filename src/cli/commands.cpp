@@ -35,6 +35,16 @@ QList<CliCommand> allCommands()
          QStringLiteral("cancel an invoice by storno (NUMBER --reason TEXT [--performance-date D] [--due-date D])"), runStorno},
         {QStringLiteral("cheques export"), QStringLiteral("csekk nyomdai feladás (FÁJL --from D --to D [--by-performance-date] [--payment-method KÓD])"),
          QStringLiteral("cheque submission for the print shop (FILE --from D --to D [--by-performance-date] [--payment-method CODE])"), runChequesExport},
+        {QStringLiteral("payments add"), QStringLiteral("befizetés rögzítése (SZÁMLASZÁM ÖSSZEG DÁTUM)"),
+         QStringLiteral("book a payment (NUMBER AMOUNT DATE [--method KOD])"), runPaymentsAdd},
+        {QStringLiteral("deposits use"), QStringLiteral("automatikus letétfelhasználás"),
+         QStringLiteral("use deposits against the partners' open invoices"), runDepositsUse},
+        {QStringLiteral("card"), QStringLiteral("karton (--contract KÓD | --partner KÓD --from D --to D)"),
+         QStringLiteral("account card of a contract or partner"), runCard},
+        {QStringLiteral("balances"), QStringLiteral("szerződés egyenleg táblázat (--from D --to D)"),
+         QStringLiteral("contract balance table"), runBalances},
+        {QStringLiteral("receivables"), QStringLiteral("kintlévőség elemzés (--month ÉÉÉÉ.HH)"),
+         QStringLiteral("receivables analysis at the end of a month"), runReceivables},
     };
 }
 

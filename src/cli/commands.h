@@ -36,6 +36,11 @@ int runPrint(CliContext &ctx, const QStringList &args);
 int runArchivePdf(CliContext &ctx, const QStringList &args);
 int runStorno(CliContext &ctx, const QStringList &args);
 int runChequesExport(CliContext &ctx, const QStringList &args);
+int runPaymentsAdd(CliContext &ctx, const QStringList &args);
+int runDepositsUse(CliContext &ctx, const QStringList &args);
+int runCard(CliContext &ctx, const QStringList &args);
+int runBalances(CliContext &ctx, const QStringList &args);
+int runReceivables(CliContext &ctx, const QStringList &args);
 
 // The demo's billing step: the current month generated and invoiced (cmd_generate.cpp).
 int demoBilling(CliContext &ctx);

@@ -28,6 +28,7 @@ void ConnectSubsystems(TFormPropMan &mainWindow, Session &session, TDMData &data
     ConnectMasterData(mainWindow, session, data, shared);
     ConnectBilling(mainWindow, session, data, shared);
     ConnectTaxAuthority(mainWindow, session, data, shared);
+    ConnectPayments(mainWindow, session, data, shared);
 }
 
 } // namespace tovrin

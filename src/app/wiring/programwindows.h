@@ -37,5 +37,6 @@ void ProgramHooks(TFormPropMan &mainWindow, Session &session, TDMData &data, Pro
 void ConnectMasterData(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
 void ConnectBilling(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
 void ConnectTaxAuthority(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
+void ConnectPayments(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
 
 } // namespace tovrin

@@ -1,0 +1,147 @@
+#include "payments/balancetable.h"
+#include "payments/chargedamount.h"
+#include "payments/keyarray.h"
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tovrin {
+
+namespace {
+
+// The values of the balance statements: the period, the charge rule's day, the classes.
+void bindQuery(QSqlQuery &q, const BalanceQuery &query)
+{
+    q.bindValue(QStringLiteral(":tol"), query.tol);
+    q.bindValue(QStringLiteral(":ig"), query.ig);
+    q.bindValue(QLatin1Char(':') + kChargeRuleParam, kChargeRuleChange);
+    q.bindValue(QStringLiteral(":besorolasok"), ClassArray(query.besorolasok));
+}
+
+} // namespace
+
+QString FormaText(SzerzodesForma forma)
+{
+    switch (forma) {
+    case SzerzodesForma::Sima: return QStringLiteral("Sima szerződés (2014 előtt)");
+    case SzerzodesForma::Kozjegyzoi: return QStringLiteral("Közjegyzői nyilatkozattal kötött szerződés");
+    default: return QStringLiteral("Mindegyik");
+    }
+}
+
+QString BalanceStatement(const BalanceQuery &query)
+{
+    // Each document counts with its charged amount rounded to whole forints; numbered
+    // documents before the period lower the opening balance, pre-invoices count only with
+    // a performance date inside the period.
+    const QString a = QStringLiteral("round(") + ChargedAmountSql() + QLatin1Char(')');
+    const QString d = QStringLiteral("coalesce(szamla.szamla_teljdatum, DATE '1899-12-30')");
+    const QString numbered = QStringLiteral("coalesce(szamla.szamla_bizonylatszam, '') <> ''");
+    QStringList s;
+    s << QStringLiteral("select szerzodes.kod, szerzodes.fizeto_neve, get_ingatlan_adatsor(ingatlan.kod, false) as ingatlan,")
+      << QStringLiteral("       coalesce(utcakod.t_nev, '') || ' ' || coalesce(ingatlan.hazszam, '') as haz,")
+      << QStringLiteral("       szerzodes.jogviszony_kezdete, szerzodes.jogviszony_vege, szerzodes.jogviszony_lejarta,")
+      << QStringLiteral("       coalesce(b.elotte, 0) - coalesce(sz.elotte, 0) as nyito, coalesce(sz.eloszamla, 0) as eloszamla,")
+      << QStringLiteral("       coalesce(sz.szamla, 0) as szamla, coalesce(b.fizetve, 0) as fizetve")
+      << QStringLiteral("  from szerzodes")
+      << QStringLiteral("  join ingatlan on szerzodes.ingatlankod = ingatlan.kod")
+      << QStringLiteral("  left join utcakod on utcakod.kod = ingatlan.utcakod")
+      << QStringLiteral("  left join (select szamla.szamla_szerzodeskod as kod,")
+      << QStringLiteral("          sum(%1) filter (where %2 and %3 < :tol) as elotte,").arg(a, numbered, d)
+      << QStringLiteral("          sum(%1) filter (where not (%2) and %3 between :tol and :ig) as eloszamla,").arg(a, numbered, d)
+      << QStringLiteral("          sum(%1) filter (where %2 and %3 between :tol and :ig) as szamla").arg(a, numbered, d)
+      << QStringLiteral("        from szamla where %1 <= :ig group by szamla.szamla_szerzodeskod) sz on sz.kod = szerzodes.kod").arg(d)
+      << QStringLiteral("  left join (select befiz.e_szerzodeskod as kod,")
+      << QStringLiteral("          sum(round(befiz.e_bef)) filter (where befiz.e_dat < :tol) as elotte,")
+      << QStringLiteral("          sum(round(befiz.e_bef)) filter (where befiz.e_dat between :tol and :ig) as fizetve")
+      << QStringLiteral("        from befiz where befiz.e_dat <= :ig group by befiz.e_szerzodeskod) b on b.kod = szerzodes.kod")
+      << QStringLiteral("  where (szerzodes.ingatlan_besorolaskod = ANY(CAST(:besorolasok AS integer[])))")
+      // A contract whose four sums are all 0 is left out (and its property is not described).
+      << QStringLiteral("   and (coalesce(b.elotte, 0) - coalesce(sz.elotte, 0) <> 0 or coalesce(sz.eloszamla, 0) <> 0")
+      << QStringLiteral("        or coalesce(sz.szamla, 0) <> 0 or coalesce(b.fizetve, 0) <> 0)");
+    if (query.forma == SzerzodesForma::Sima)
+        s << QStringLiteral("   and (szerzodes_forma = 0)");
+    else if (query.forma == SzerzodesForma::Kozjegyzoi)
+        s << QStringLiteral("   and (szerzodes_forma = 1)");
+    if (query.sorrend == EgyenlegSorrend::Cim)
+        s << QStringLiteral("  order by utcakod.telepules, utcakod.t_nev, ingatlan.hazszam, ingatlan.lepcsohaz, ingatlan.emelet, ingatlan.lakas, szerzodes.kod");
+    else
+        s << QStringLiteral("  order by Fizeto_Neve, szerzodes.kod");
+    return s.join(QLatin1Char('\n'));
+}
+
+Result<QList<BalanceRow>> LoadBalances(QSqlDatabase db, const BalanceQuery &query, const std::function<bool(int, int)> &progress)
+{
+    using R = Result<QList<BalanceRow>>;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(BalanceStatement(query)))
+        return R::failure(q.lastError().text());
+    bindQuery(q, query);
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    const int total = q.size();
+    QList<BalanceRow> rows;
+    int done = 0;
+    while (q.next()) {
+        if (progress && (done++ % 200) == 0 && progress(done, total))
+            break;
+        BalanceRow r;
+        r.nyito = q.value(7).toLongLong();
+        r.eloszamla = q.value(8).toLongLong();
+        r.szamla = q.value(9).toLongLong();
+        r.fizetve = q.value(10).toLongLong();
+        r.egyenleg = r.nyito + r.fizetve - r.szamla;
+        if (query.csakEgyenleggel && r.egyenleg == 0)
+            continue;
+        r.kod = q.value(0).toInt();
+        r.fizetoNeve = q.value(1).toString();
+        r.ingatlan = q.value(2).toString();
+        r.haz = q.value(3).toString();
+        r.kezdete = q.value(4).toDate();
+        r.vege = q.value(5).toDate();
+        r.lejarta = q.value(6).toDate();
+        rows << r;
+    }
+    return rows;
+}
+
+Result<QList<MonthTotal>> MonthlyTotals(QSqlDatabase db, const BalanceQuery &query)
+{
+    using R = Result<QList<MonthTotal>>;
+    QString forma;
+    if (query.forma == SzerzodesForma::Sima)
+        forma = QStringLiteral(" and szerzodes.szerzodes_forma = 0");
+    else if (query.forma == SzerzodesForma::Kozjegyzoi)
+        forma = QStringLiteral(" and szerzodes.szerzodes_forma = 1");
+    const QString chosen = QStringLiteral("select szerzodes.kod from szerzodes where szerzodes.ingatlan_besorolaskod = "
+                                          "ANY(CAST(:besorolasok AS integer[]))") + forma;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "select m, sum(sz), sum(b) from ("
+        "  select date_trunc('month', szamla.szamla_teljdatum)::date as m, round(%1) as sz, 0 as b from szamla"
+        "   where coalesce(szamla.szamla_bizonylatszam, '') <> '' and szamla.szamla_teljdatum between :tol and :ig"
+        "     and szamla.szamla_szerzodeskod in (%2)"
+        "  union all"
+        "  select date_trunc('month', befiz.e_dat)::date, 0, round(befiz.e_bef) from befiz"
+        "   where befiz.e_dat between :tol and :ig and befiz.e_szerzodeskod in (%2)"
+        ") t group by m order by m").arg(ChargedAmountSql(), chosen));
+    bindQuery(q, query);
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    QList<MonthTotal> out;
+    while (q.next())
+        out << MonthTotal{q.value(0).toDate(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+    return out;
+}
+
+QString BalanceFilterLine(const BalanceQuery &query)
+{
+    QString classes;
+    for (const QString &n : query.besorolasNevek)
+        classes += n + QStringLiteral("; ");
+    return QStringLiteral("Dátum: ") + query.tol.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ")
+           + query.ig.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral("  *  Besorolás: ") + classes
+           + QStringLiteral("  *  Szerződéses forma: ") + FormaText(query.forma);
+}
+
+} // namespace tovrin

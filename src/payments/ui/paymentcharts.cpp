@@ -1,0 +1,59 @@
+#include "payments/ui/paymentcharts.h"
+#include "core/ui/theme.h"
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace tovrin {
+
+void ShowBarChart(QChartView *view, const QString &title, const QStringList &categories, const QList<ChartSeries> &series,
+                  int colorMain)
+{
+    const ThemePalette &palette = SelectPalette(colorMain);
+    auto *chart = new QChart;
+    chart->setTitle(title);
+    chart->setFont(ThemeFont(8));
+    chart->setTitleFont(ThemeFont(9, true));
+    chart->setBackgroundBrush(palette.color(0));
+    // The bars take the theme's darkest colours, so they stand out on its light background.
+    QList<QColor> shades;
+    for (int i = 0; i < 8; ++i)
+        shades << palette.color(i);
+    std::sort(shades.begin(), shades.end(), [](const QColor &a, const QColor &b) { return a.lightness() < b.lightness(); });
+    auto *bars = new QBarSeries(chart);
+    double lo = 0, hi = 0;
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        auto *set = new QBarSet(series[i].name);
+        set->setColor(shades[i % shades.size()]);
+        for (double v : series[i].values) {
+            *set << v;
+            lo = qMin(lo, v);
+            hi = qMax(hi, v);
+        }
+        bars->append(set);
+    }
+    chart->addSeries(bars);
+    auto *x = new QBarCategoryAxis(chart);
+    x->append(categories);
+    x->setLabelsFont(ThemeFont(7));
+    auto *y = new QValueAxis(chart);
+    y->setRange(lo, hi > lo ? hi : lo + 1);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->setLabelsFont(ThemeFont(7));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+    chart->legend()->setFont(ThemeFont(8));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart *old = view->chart();
+    view->setChart(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    delete old;
+}
+
+} // namespace tovrin

@@ -1,0 +1,204 @@
+// Account card, balance table and receivables analysis over small hand-made data.
+#include "payments_fixture.h"
+#include "payments/accountcard.h"
+#include "payments/balancetable.h"
+#include "payments/chargedamount.h"
+#include "payments/receivables.h"
+
+namespace tovrin::test {
+namespace {
+
+class BalancesTest : public PaymentsTest {
+protected:
+    void SetUp() override
+    {
+        PaymentsTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        k = contract();
+    }
+    BalanceQuery balanceQuery()
+    {
+        BalanceQuery q;
+        q.tol = QDate(2012, 1, 1);
+        q.ig = QDate(2012, 12, 31);
+        q.besorolasok = {classA, classB};
+        return q;
+    }
+    ReceivablesRow receivablesAt(int ev, int ho)
+    {
+        ReceivablesQuery q;
+        q.ev = ev;
+        q.ho = ho;
+        q.besorolasok = {classA};
+        auto r = LoadReceivables(db(), q);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return r.ok() && !r.value().rows.isEmpty() ? r.value().rows.first() : ReceivablesRow{};
+    }
+    int k = 0;
+};
+
+TEST(ChargedAmount, GrossBeforeJuly2011AndItsPartsAfter)
+{
+    struct Case { QDate telj; double expected; };
+    const Case cases[] = {{QDate(2011, 6, 30), 1000}, {QDate(2011, 7, 1), 1017}, {QDate(), 1000}};
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(ChargedAmount(c.telj, 1000, 800, 200, 10, 7), c.expected) << c.telj.toString().toStdString();
+}
+
+TEST_F(BalancesTest, CardOpensWithTheDebtBeforeThePeriodAndPrintsOnlyItsRows)
+{
+    doc({.szam = "00000001", .szerzodes = k, .brutto = 10000, .datum = QDate(2012, 1, 31), .telj = QDate(2012, 1, 31)});
+    pay("00000001", k, 10000, QDate(2012, 2, 5));
+    auto card = LoadCard(db(), partnerOf(k), k, QDate(2012, 2, 1), QDate(2012, 12, 31));
+    ASSERT_TRUE(card.ok()) << card.error().toStdString();
+    EXPECT_EQ(card.value().nyito, -10000);
+    EXPECT_EQ(card.value().zaro, 0);
+    ASSERT_EQ(card.value().printedRows().size(), 1);
+    EXPECT_EQ(card.value().printedRows().first().csokkenes, 10000);
+    EXPECT_EQ(card.value().printedRows().first().egyenleg, 0);
+    EXPECT_EQ(card.value().fizetoNev, "Teszt Elek");
+}
+
+TEST_F(BalancesTest, StornoIsANegativeChargeThatRaisesTheBalance)
+{
+    doc({.szam = "00000001", .szerzodes = k, .brutto = 5000, .datum = QDate(2012, 3, 1), .telj = QDate(2012, 3, 1),
+         .idoszak1 = "2012-03-01", .idoszak2 = "2012-03-31"});
+    doc({.szam = "00000002", .szerzodes = k, .brutto = -5000, .datum = QDate(2012, 3, 10), .telj = QDate(2012, 3, 10)});
+    auto cards = LoadContractCards(db(), {k}, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    ASSERT_TRUE(cards.ok()) << cards.error().toStdString();
+    const Karton &c = cards.value().first();
+    ASSERT_EQ(c.sorok.size(), 2);
+    EXPECT_EQ(c.sorok[0].egyenleg, -5000);
+    EXPECT_EQ(c.sorok[0].megjegyzes, "Időszak: 2012.03.01 - 2012.03.31   ");
+    EXPECT_EQ(c.sorok[1].novekedes, -5000);
+    EXPECT_EQ(c.sorok[1].egyenleg, 0);
+    EXPECT_EQ(c.eloiras, 0);
+}
+
+TEST_F(BalancesTest, CardMergesDocumentsAndPaymentsByIssueAndPaymentDate)
+{
+    doc({.szam = "00000001", .szerzodes = k, .brutto = 100, .datum = QDate(2012, 1, 10), .telj = QDate(2012, 1, 31)});
+    pay("-", k, 30, QDate(2012, 1, 5));
+    pay("00000001", k, 50, QDate(2012, 1, 10));   // same day as the issue: after the document
+    auto card = LoadCard(db(), 0, k, QDate(2012, 1, 1), QDate(2012, 12, 31)).value();
+    QStringList order;
+    for (const KartonSor &s : card.sorok)
+        order << s.bizonylatSzam + "/" + QString::number(s.egyenleg);
+    EXPECT_EQ(order, QStringList({"-/30", "00000001/-70", "00000001/-20"}));
+}
+
+TEST_F(BalancesTest, BalanceTableSumsPerContractAndPreInvoicesOnlyWithAPerformanceDate)
+{
+    const int other = contract(QStringLiteral("Kovács Béla"));
+    // k: a debt from last year, an invoice and a payment this year, pre-invoices.
+    doc({.szam = "00000001", .szerzodes = k, .brutto = 3000, .datum = QDate(2011, 12, 5), .telj = QDate(2011, 12, 31)});
+    doc({.szam = "00000002", .szerzodes = k, .brutto = 4000, .datum = QDate(2012, 2, 5), .telj = QDate(2012, 2, 29)});
+    pay("00000001", k, 2500, QDate(2011, 12, 20));
+    pay("00000002", k, 4000.4, QDate(2012, 3, 1));
+    doc({.szerzodes = k, .brutto = 999, .telj = QDate(2012, 4, 30)});
+    doc({.szerzodes = k, .brutto = 777});
+    // other: only a pre-invoice without a performance date: nothing to show.
+    doc({.szerzodes = other, .brutto = 500});
+    auto rows = LoadBalances(db(), balanceQuery());
+    ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
+    ASSERT_EQ(rows.value().size(), 1);
+    const BalanceRow &r = rows.value().first();
+    EXPECT_EQ(r.kod, k);
+    EXPECT_EQ(r.nyito, -500);
+    EXPECT_EQ(r.eloszamla, 999);
+    EXPECT_EQ(r.szamla, 4000);
+    EXPECT_EQ(r.fizetve, 4000);
+    EXPECT_EQ(r.egyenleg, -500);
+
+    BalanceQuery q = balanceQuery();
+    q.besorolasok = {};
+    EXPECT_TRUE(LoadBalances(db(), q).value().isEmpty());
+    q = balanceQuery();
+    q.forma = SzerzodesForma::Kozjegyzoi;
+    EXPECT_TRUE(LoadBalances(db(), q).value().isEmpty());
+    exec("update befiz set e_bef = 3000 where e_szamlasz = '00000001'");
+    q = balanceQuery();
+    q.csakEgyenleggel = true;
+    EXPECT_TRUE(LoadBalances(db(), q).value().isEmpty());
+}
+
+TEST(Receivables, BucketsByAgeInDays)
+{
+    struct Case { qint64 age; int bucket; };
+    const Case cases[] = {{-1, -1}, {0, 0}, {29, 0}, {30, 1}, {75, 2}, {90, 3}, {364, 4}, {365, 5}, {2189, 9}, {2190, 10}, {50000, 10}};
+    for (const Case &c : cases)
+        EXPECT_EQ(BucketOf(c.age), c.bucket) << c.age;
+}
+
+TEST_F(BalancesTest, ReceivablesAgeTheDebtAndSettleItWithPayments)
+{
+    doc({.szam = "00000001", .szerzodes = k, .brutto = 5000, .datum = QDate(2012, 1, 20), .telj = QDate(2012, 1, 15)});
+    ReceivablesRow r = receivablesAt(2012, 3);
+    EXPECT_DOUBLE_EQ(r.honap[2], -5000);   // 75 days: "3 hónap"
+    EXPECT_EQ(r.nev, "Teszt Elek");
+    EXPECT_EQ(r.partnerKod, partnerOf(k));
+
+    pay("00000001", k, 3000, QDate(2012, 3, 1));
+    r = receivablesAt(2012, 3);
+    EXPECT_DOUBLE_EQ(r.honap[2], -2000);
+    EXPECT_DOUBLE_EQ(r.tulfizet, 0);
+    EXPECT_DOUBLE_EQ(r.osszesen(), -2000);
+
+    // An overpayment is left in "Túlfizetés"; an invoice performed after R is not yet due.
+    pay("-", k, 4000, QDate(2012, 3, 2));
+    doc({.szam = "00000002", .szerzodes = k, .brutto = 1000, .datum = QDate(2012, 3, 30), .telj = QDate(2012, 4, 30)});
+    r = receivablesAt(2012, 3);
+    EXPECT_DOUBLE_EQ(r.honap[2], 0);
+    EXPECT_DOUBLE_EQ(r.tulfizet, 2000);
+    EXPECT_DOUBLE_EQ(r.lenemjart, -1000);
+    EXPECT_DOUBLE_EQ(r.osszesen(), 2000);
+}
+
+TEST_F(BalancesTest, ReceivablesSettleTheOldestBucketFirstAndDropSettledContracts)
+{
+    const int other = contract(QStringLiteral("Kovács Béla"));
+    doc({.szam = "00000001", .szerzodes = k, .brutto = 1000, .datum = QDate(2010, 1, 5), .telj = QDate(2010, 1, 31)});
+    doc({.szam = "00000002", .szerzodes = k, .brutto = 1000, .datum = QDate(2012, 3, 5), .telj = QDate(2012, 3, 31)});
+    pay("-", k, 1500, QDate(2012, 3, 20));
+    doc({.szam = "00000003", .szerzodes = other, .brutto = 700, .datum = QDate(2012, 3, 5), .telj = QDate(2012, 3, 5)});
+    pay("00000003", other, 700, QDate(2012, 3, 20));
+    ReceivablesQuery q;
+    q.ev = 2012;
+    q.ho = 3;
+    q.besorolasok = {classA};
+    auto res = LoadReceivables(db(), q);
+    ASSERT_TRUE(res.ok()) << res.error().toStdString();
+    ASSERT_EQ(res.value().rows.size(), 1);
+    const ReceivablesRow &r = res.value().rows.first();
+    EXPECT_DOUBLE_EQ(r.honap[5], 0);      // 790 days old: settled first
+    EXPECT_DOUBLE_EQ(r.honap[0], -500);
+    EXPECT_DOUBLE_EQ(r.eventuli(), 0);
+    EXPECT_EQ(ReceivablesFilterLine(q), " Elszámolás dátum: 2012.03.31  *  Besorolás: ");
+}
+
+TEST_F(BalancesTest, ReceivablesRowsComeInTheOrderTheirFirstDocumentTakes)
+{
+    const int other = contract(QStringLiteral("Abel Anna"));
+    doc({.szam = "00000002", .szerzodes = k, .brutto = 100, .datum = QDate(2012, 1, 5), .telj = QDate(2012, 1, 5)});
+    doc({.szam = "00000001", .szerzodes = other, .brutto = 100, .datum = QDate(2012, 1, 9), .telj = QDate(2012, 1, 9)});
+    exec(QStringLiteral("update szamla set szamla_partnernev = 'Abel Anna' where szamla_szerzodeskod = %1").arg(other));
+    struct Case { KintlevosegSorrend order; QList<int> contracts; };
+    const Case cases[] = {{KintlevosegSorrend::PartnerNev, {other, k}}, {KintlevosegSorrend::SzamlaDatum, {k, other}},
+                          {KintlevosegSorrend::Szamlaszam, {other, k}}, {KintlevosegSorrend::SzerzodesKod, {k, other}}};
+    for (const Case &c : cases) {
+        ReceivablesQuery q;
+        q.ev = 2012;
+        q.ho = 1;
+        q.besorolasok = {classA};
+        q.sorrend = c.order;
+        QList<int> got;
+        const auto res = LoadReceivables(db(), q);
+        ASSERT_TRUE(res.ok()) << res.error().toStdString();
+        for (const ReceivablesRow &r : res.value().rows)
+            got << r.szerzodesKod;
+        EXPECT_EQ(got, c.contracts) << int(c.order);
+    }
+}
+
+} // namespace
+} // namespace tovrin::test
