@@ -9,13 +9,13 @@ int RunProgram(const QString &commandLine, bool wait, const QString &workingDir)
     QStringList args = QProcess::splitCommand(commandLine);
     if (args.isEmpty())
         return -1;
-    ProcessSpec spec;
-    spec.program = args.takeFirst();
-    spec.arguments = args;
-    spec.workingDir = workingDir;
+    ProcessSpec launch;
+    launch.program = args.takeFirst();
+    launch.arguments = args;
+    launch.workingDir = workingDir;
     if (!wait)
-        return StartDetached(spec) ? 0 : -1;
-    const int code = RunAndWait(spec);
+        return StartDetached(launch) ? 0 : -1;
+    const int code = RunAndWait(launch);
     return code == kCannotStart || code == kCrashed ? -1 : code;
 }
 

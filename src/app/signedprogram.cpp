@@ -18,10 +18,10 @@ SignedProgramOutcome FetchVerifyAndStart(const SignedProgramRequest &request, co
     // A program whose signature does not verify is deleted, never started.
     if (Status s = InstallSignedProgram(program.value(), signature.value(), request.publicKey, request.target); !s)
         return {O::NotVerified, s.error()};
-    ProcessSpec spec;
-    spec.program = request.target;
-    spec.workingDir = request.workingDir;
-    if (!StartDetached(spec))
+    ProcessSpec launch;
+    launch.program = request.target;
+    launch.workingDir = request.workingDir;
+    if (!StartDetached(launch))
         return {O::StartFailed, QStringLiteral("A program nem indítható: ") + request.target};
     return {};
 }

@@ -74,18 +74,18 @@ int NativePlatform::RunBatch(const QString &command, const QString &folder, bool
     if (!script.ok())
         return kCannotStart;
 
-    ProcessSpec spec;
-    spec.workingDir = dir;
+    ProcessSpec launch;
+    launch.workingDir = dir;
 #ifdef Q_OS_WIN
-    spec.program = QStringLiteral("cmd.exe");
-    spec.arguments = {QStringLiteral("/c"), QDir::toNativeSeparators(script.value())};
-    spec.console = hidden ? ProcessSpec::Console::None : ProcessSpec::Console::New;
+    launch.program = QStringLiteral("cmd.exe");
+    launch.arguments = {QStringLiteral("/c"), QDir::toNativeSeparators(script.value())};
+    launch.console = hidden ? ProcessSpec::Console::None : ProcessSpec::Console::New;
 #else
-    spec.program = QStringLiteral("/bin/sh");
-    spec.arguments = {script.value()};
-    spec.forwardOutput = !hidden;
+    launch.program = QStringLiteral("/bin/sh");
+    launch.arguments = {script.value()};
+    launch.forwardOutput = !hidden;
 #endif
-    return RunAndWait(spec);
+    return RunAndWait(launch);
 }
 
 QString NativePlatform::GetShortPath(const QString &path) const
@@ -124,10 +124,10 @@ Status NativePlatform::OpenWithDefaultApplication(const QString &path)
     }
 #endif
     const QString opener = m_opener.isEmpty() ? QStringLiteral("xdg-open") : m_opener;
-    ProcessSpec spec;
-    spec.program = opener;
-    spec.arguments = {absolute};
-    if (!StartDetached(spec))
+    ProcessSpec launch;
+    launch.program = opener;
+    launch.arguments = {absolute};
+    if (!StartDetached(launch))
         return Status::failure(QStringLiteral("A fájl megnyitása nem sikerült (") + opener
                                + QStringLiteral(" nem indítható): ") + QDir::toNativeSeparators(absolute));
     return Status::success();
@@ -135,10 +135,10 @@ Status NativePlatform::OpenWithDefaultApplication(const QString &path)
 
 int NativePlatform::RunProgram(const QString &program, const QStringList &arguments)
 {
-    ProcessSpec spec;
-    spec.program = program;
-    spec.arguments = arguments;
-    return RunAndWait(spec);
+    ProcessSpec launch;
+    launch.program = program;
+    launch.arguments = arguments;
+    return RunAndWait(launch);
 }
 
 void NativePlatform::WaitForDocumentClosed(const QString &document, int graceMs)

@@ -47,21 +47,21 @@ bool detachedAlive(qint64 pid)
 #endif
 }
 
-void configure(QProcess &p, const ProcessSpec &spec)
+void configure(QProcess &p, const ProcessSpec &launch)
 {
-    p.setProgram(spec.program);
-    p.setArguments(spec.arguments);
-    p.setWorkingDirectory(spec.workingDir);
+    p.setProgram(launch.program);
+    p.setArguments(launch.arguments);
+    p.setWorkingDirectory(launch.workingDir);
     p.setStandardInputFile(QProcess::nullDevice());
-    if (spec.forwardOutput) {
+    if (launch.forwardOutput) {
         p.setProcessChannelMode(QProcess::ForwardedChannels);
     } else {
         p.setStandardOutputFile(QProcess::nullDevice());
         p.setStandardErrorFile(QProcess::nullDevice());
     }
 #ifdef Q_OS_WIN
-    if (spec.console != ProcessSpec::Console::Inherit) {
-        const bool hidden = spec.console == ProcessSpec::Console::None;
+    if (launch.console != ProcessSpec::Console::Inherit) {
+        const bool hidden = launch.console == ProcessSpec::Console::None;
         p.setCreateProcessArgumentsModifier([hidden](QProcess::CreateProcessArguments *args) {
             args->flags |= hidden ? CREATE_NO_WINDOW : CREATE_NEW_CONSOLE;
         });
@@ -109,7 +109,7 @@ void WaitForDocumentClosed(const ChildProcess *editor, const QString &document, 
     }
 }
 
-ChildProcess::ChildProcess(ProcessSpec spec, OnProgramExit onExit) : m_spec(std::move(spec)), m_onExit(onExit) {}
+ChildProcess::ChildProcess(ProcessSpec launch, OnProgramExit onExit) : m_spec(std::move(launch)), m_onExit(onExit) {}
 
 ChildProcess::~ChildProcess()
 {
@@ -170,17 +170,17 @@ int ChildProcess::wait(const std::function<bool()> &done, int stepMs)
     return exitCode();
 }
 
-int RunAndWait(const ProcessSpec &spec)
+int RunAndWait(const ProcessSpec &launch)
 {
-    ChildProcess child(spec);
+    ChildProcess child(launch);
     if (!child.start())
         return kCannotStart;
     return child.wait();
 }
 
-bool StartDetached(const ProcessSpec &spec)
+bool StartDetached(const ProcessSpec &launch)
 {
-    ChildProcess child(spec, ChildProcess::OnProgramExit::Leave);
+    ChildProcess child(launch, ChildProcess::OnProgramExit::Leave);
     return child.start();
 }
 

@@ -35,7 +35,7 @@ public:
         Leave  // it is the user's: it keeps running (an office suite with unsaved work, an updater)
     };
 
-    explicit ChildProcess(ProcessSpec spec, OnProgramExit onExit = OnProgramExit::Kill);
+    explicit ChildProcess(ProcessSpec launch, OnProgramExit onExit = OnProgramExit::Kill);
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
@@ -73,9 +73,9 @@ void WaitForDocumentClosed(const ChildProcess *editor, const QString &document, 
 
 // Starts the program and waits for its end with the events flowing; its exit code,
 // kCannotStart or kCrashed.
-int RunAndWait(const ProcessSpec &spec);
+int RunAndWait(const ProcessSpec &launch);
 
 // Starts the program, which keeps running after this one ends; false when it cannot start.
-bool StartDetached(const ProcessSpec &spec);
+bool StartDetached(const ProcessSpec &launch);
 
 } // namespace tovrin

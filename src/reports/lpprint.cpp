@@ -21,11 +21,11 @@ Status printPdfWithLp(const LpRequest &request)
 {
     if (!QFileInfo(request.pdf).isFile())
         return Status::failure(QStringLiteral("A nyomtatandó fájl nem található: ") + request.pdf);
-    ProcessSpec spec;
-    spec.program = request.program;
-    spec.arguments = lpArguments(request);
-    spec.forwardOutput = false;
-    const int code = RunAndWait(spec);
+    ProcessSpec launch;
+    launch.program = request.program;
+    launch.arguments = lpArguments(request);
+    launch.forwardOutput = false;
+    const int code = RunAndWait(launch);
     if (code == 0)
         return Status::success();
     const QString printer = request.printer.isEmpty() ? QStringLiteral("alapértelmezett nyomtató") : request.printer;

@@ -131,10 +131,10 @@ int runOfficeSuite(const OfficeEditRequest &request)
     // The suite is the user's: it keeps running when this program ends (unsaved edits are not
     // lost), and the wait is for the document, not for the suite, whose start window stays
     // open after the document is closed.
-    ProcessSpec spec;
-    spec.program = exe;
-    spec.arguments = officeSuiteArguments(profile, request.document);
-    ChildProcess suite(spec, ChildProcess::OnProgramExit::Leave);
+    ProcessSpec launch;
+    launch.program = exe;
+    launch.arguments = officeSuiteArguments(profile, request.document);
+    ChildProcess suite(launch, ChildProcess::OnProgramExit::Leave);
     if (!suite.start())
         return OfficeMissing;
     WaitForDocumentClosed(&suite, request.document, 0);

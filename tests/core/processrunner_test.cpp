@@ -18,10 +18,10 @@ namespace {
 
 ProcessSpec shell(const QString &script)
 {
-    ProcessSpec spec;
-    spec.program = QStringLiteral("/bin/sh");
-    spec.arguments = {QStringLiteral("-c"), script};
-    return spec;
+    ProcessSpec launch;
+    launch.program = QStringLiteral("/bin/sh");
+    launch.arguments = {QStringLiteral("-c"), script};
+    return launch;
 }
 
 bool alive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
@@ -38,14 +38,14 @@ qint64 readPid(const QString &path)
 
 TEST(ProcessRunner, ExitCodesOfEndedAndMissingPrograms)
 {
-    struct Case { ProcessSpec spec; int code; };
+    struct Case { ProcessSpec launch; int code; };
     const Case cases[] = {
         {shell(QStringLiteral("exit 7")), 7},
         {shell(QStringLiteral("kill -9 $$")), kCrashed},
         {ProcessSpec{QStringLiteral("/nonexistent/program")}, kCannotStart},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(RunAndWait(c.spec), c.code) << c.spec.program.toStdString();
+        EXPECT_EQ(RunAndWait(c.launch), c.code) << c.launch.program.toStdString();
 }
 
 // Timers keep firing while a program is waited for: the windows are painted.
@@ -92,9 +92,9 @@ TEST(ProcessRunner, DocumentWaitEndsWhenTheDocumentIsClosed)
     const QString doc = dir.filePath(QStringLiteral("level 1.rtf"));
     const QString lock = OfficeLockFile(doc);
     EXPECT_EQ(lock, dir.filePath(QStringLiteral(".~lock.level 1.rtf#")));
-    ProcessSpec spec = shell(QStringLiteral("sleep 0.2; : > \"$0\"; sleep 0.4; rm \"$0\"; exec sleep 30"));
-    spec.arguments << lock;
-    ChildProcess suite(spec);
+    ProcessSpec launch = shell(QStringLiteral("sleep 0.2; : > \"$0\"; sleep 0.4; rm \"$0\"; exec sleep 30"));
+    launch.arguments << lock;
+    ChildProcess suite(launch);
     ASSERT_TRUE(suite.start());
     QElapsedTimer clock;
     clock.start();
