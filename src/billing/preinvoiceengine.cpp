@@ -193,8 +193,10 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
         if (plans[i]->create && outcomes[i] == Outcome::Pending)
             ++creating;
     if (creating > 0) {
-        // Keys come from the table's own sequence, one statement for the whole slice.
-        if (!exec(keyQ, QStringLiteral("select nextval(pg_get_serial_sequence('szamla', 'kod')) from generate_series(1, ?)"),
+        // Keys come from the table's own sequence, one statement for the whole slice; the
+        // sequence is looked up once, not for every key.
+        if (!exec(keyQ, QStringLiteral("select nextval(s.seq) from (select pg_get_serial_sequence('szamla', 'kod')::regclass as seq) s,"
+                                       " generate_series(1, ?)"),
                   {creating})) {
             failure = failureOf(keyQ);
             return false;
