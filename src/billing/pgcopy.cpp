@@ -50,6 +50,20 @@ CopyRows &CopyRows::null()
 CopyRows &CopyRows::text(QStringView value)
 {
     separator();
+    // Most texts are plain ASCII: copied a character at a time, without a UTF-8 copy first.
+    const qsizetype start = m_data.size();
+    bool ascii = true;
+    for (QChar ch : value) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x80 || u == '\\' || u == '\t' || u == '\n' || u == '\r') {
+            ascii = false;
+            break;
+        }
+        m_data += char(u);
+    }
+    if (ascii)
+        return *this;
+    m_data.truncate(start);
     const QByteArray utf8 = value.toUtf8();
     bool plain = true;
     for (char c : utf8)
@@ -100,7 +114,16 @@ CopyRows &CopyRows::date(const QDate &value)
     if (!value.isValid())
         return null();
     separator();
-    m_data += value.toString(Qt::ISODate).toLatin1();
+    // yyyy-MM-dd, as the ISO form the server reads whatever its DateStyle.
+    const int y = value.year();
+    if (y < 1 || y > 9999) {
+        m_data += value.toString(Qt::ISODate).toLatin1();
+        return *this;
+    }
+    const int m = value.month(), d = value.day();
+    const char buf[10] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10), '-',
+                          char('0' + m / 10), char('0' + m % 10), '-', char('0' + d / 10), char('0' + d % 10)};
+    m_data.append(buf, sizeof buf);
     return *this;
 }
 

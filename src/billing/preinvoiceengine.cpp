@@ -22,7 +22,18 @@ constexpr const char *kShortDateFormat = "yyyy.MM.dd.";
 // An empty item date is written as the zero date of the date arithmetic.
 const QDate kZeroDate(1899, 12, 30);
 
-QString itemDateText(const QDate &d) { return (d.isValid() ? d : kZeroDate).toString(QLatin1String(kShortDateFormat)); }
+QString itemDateText(const QDate &date)
+{
+    const QDate d = date.isValid() ? date : kZeroDate;
+    const int y = d.year();
+    if (y < 1 || y > 9999)
+        return d.toString(QLatin1String(kShortDateFormat));
+    // Written out by hand: this runs twice for every item of a run.
+    const int m = d.month(), day = d.day();
+    const char buf[11] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10), '.',
+                          char('0' + m / 10), char('0' + m % 10), '.', char('0' + day / 10), char('0' + day % 10), '.'};
+    return QString::fromLatin1(buf, sizeof buf);
+}
 
 // "I" for the second number series, "N" for everything else.
 QString masodbizOf(const QString &v)
@@ -193,8 +204,10 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
         if (plans[i]->create && outcomes[i] == Outcome::Pending)
             ++creating;
     if (creating > 0) {
-        // Keys come from the table's own sequence, one statement for the whole slice.
-        if (!exec(keyQ, QStringLiteral("select nextval(pg_get_serial_sequence('szamla', 'kod')) from generate_series(1, ?)"),
+        // Keys come from the table's own sequence, one statement for the whole slice; the
+        // sequence is looked up once, not for every key.
+        if (!exec(keyQ, QStringLiteral("select nextval(s.seq) from (select pg_get_serial_sequence('szamla', 'kod')::regclass as seq) s,"
+                                       " generate_series(1, ?)"),
                   {creating})) {
             failure = failureOf(keyQ);
             return false;

@@ -230,6 +230,8 @@ TEST_F(SchemaTest, DocumentReferencesAreCheckedPerStatement)
     exec("INSERT INTO szerzodes (kod, partnerkod, ingatlankod) VALUES (1, 1, 1)");
     exec("INSERT INTO szamla (kod, szamla_partnerkod, szamla_szerzodeskod, szamla_ingatlankod) VALUES (100, 1, 1, 1)");
     exec("INSERT INTO tetel (tetel_szamla_kod, tetel_szolgtetel) VALUES (100, 1)");
+    // Many rows naming the same present keys pass.
+    exec("INSERT INTO tetel (tetel_szamla_kod, tetel_szolgtetel) VALUES (100, 1), (100, 1), (100, NULL)");
     exec("INSERT INTO idoszak (szerzodeskod, ev, ho, szamla_kod, teljes) VALUES (1, 2024, 4, 100, '1')");
     const char *refusedStatements[] = {
         "INSERT INTO szamla (szamla_partnerkod) VALUES (2)",
@@ -238,6 +240,7 @@ TEST_F(SchemaTest, DocumentReferencesAreCheckedPerStatement)
         "UPDATE szamla SET szamla_szerzodeskod = 7 WHERE kod = 100",
         "INSERT INTO tetel (tetel_szamla_kod) VALUES (5)",
         "INSERT INTO tetel (tetel_szamla_kod, tetel_szolgtetel) VALUES (100, 3)",
+        "INSERT INTO tetel (tetel_szamla_kod, tetel_szolgtetel) VALUES (100, 1), (100, 1), (100, 3)",
         "INSERT INTO idoszak (szerzodeskod, ev, ho, teljes) VALUES (4, 2024, 5, '1')",
         "INSERT INTO idoszak (szerzodeskod, ev, ho, szamla_kod, teljes) VALUES (1, 2024, 5, 8, '1')",
         "DELETE FROM partner WHERE kod = 1",
