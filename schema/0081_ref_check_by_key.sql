@@ -54,3 +54,6 @@ BEGIN
         EXECUTE replace(t.def, 'EXECUTE FUNCTION _ref_check(', 'EXECUTE FUNCTION _ref_guard(');
     END LOOP;
 END $$;
+
+-- Every guard now runs on _ref_guard; the row-scanning check is gone.
+DROP FUNCTION _ref_check();
