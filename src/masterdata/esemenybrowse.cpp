@@ -60,7 +60,8 @@ void EsemenyBrowse::initNewRecord(QSqlRecord &)
 
 void EsemenyBrowse::afterStore(int, bool)
 {
-    refresh(false);
+    // The row is stored; a failed re-read leaves the list as it was, and the next read tells it.
+    (void)refresh(false);
 }
 
 bool EsemenyBrowse::hasDocument() const
@@ -89,7 +90,7 @@ Status EsemenyBrowse::storeDocument(const QByteArray &bytes)
     Status s = store().update(kod, r, {QStringLiteral("rtf1"), QStringLiteral("e_userid"), QStringLiteral("e_date"), QStringLiteral("e_time")});
     if (!s)
         return s;
-    AddLogItem(data(), def().logInsertEdit, kLogEdited + logText(record()));
+    (void)AddLogItem(data(), def().logInsertEdit, kLogEdited + logText(record()));   // the text is stored; the note is best effort
     return refresh(false);
 }
 

@@ -183,7 +183,7 @@ Result<QList<QSqlRecord>> NavLogRows(TDMData &data, const NavLogSelection &filte
     state.sortDir = sortDir;
     state.limitOff = true;
     const SqlStatement st = BuildBrowseStatement(NavLogBrowse::Def(), state, NavLogConditions(filter));
-    SaveSqlCopy(kNavSqlCopyName, StatementCopyText(st));
+    (void)SaveSqlCopy(kNavSqlCopyName, StatementCopyText(st));   // diagnostic copy, best effort
     QSqlQuery q(data.ZConnection());
     q.setForwardOnly(true);
     if (!st.prepare(q) || !q.exec())
