@@ -1,7 +1,6 @@
 #include "app/company.h"
 #include "db/query.h"
 #include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 

@@ -1,4 +1,5 @@
 #include "masterdata/esemenybrowse.h"
+#include "db/query.h"
 #include "browse/windownames.h"
 #include "db/changelog.h"
 #include "db/tdmdata.h"
@@ -72,9 +73,9 @@ bool EsemenyBrowse::hasDocument() const
 Result<QByteArray> EsemenyBrowse::document() const
 {
     QSqlQuery q(data().ZConnection());
-    q.prepare(QStringLiteral("select rtf1 from esemeny where kod = ?"));
-    q.addBindValue(currentKod());
-    if (!q.exec() || !q.next())
+    if (Status s = db::exec(q, QStringLiteral("select rtf1 from esemeny where kod = ?"), {currentKod()}); !s)
+        return Result<QByteArray>(s);
+    if (!q.next())
         return Result<QByteArray>::failure(QStringLiteral("A dokumentum nem olvasható."));
     return q.value(0).toByteArray();
 }

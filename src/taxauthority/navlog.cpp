@@ -1,4 +1,5 @@
 #include "taxauthority/navlog.h"
+#include "db/query.h"
 #include "core/workdir.h"
 #include "db/tdmdata.h"
 #include <QSqlError>
@@ -164,9 +165,9 @@ Result<QByteArray> NavLogBrowse::document(NavDocument which) const
 {
     QSqlQuery q(data().ZConnection());
     // The column name is one of three fixed names.
-    q.prepare(QStringLiteral("select %1 from nav_invoices where log_id = ?").arg(NavDocumentColumn(which)));
-    q.addBindValue(currentKod());
-    if (!q.exec() || !q.next() || q.value(0).isNull())
+    if (Status s = db::exec(q, QStringLiteral("select %1 from nav_invoices where log_id = ?").arg(NavDocumentColumn(which)), {currentKod()}); !s)
+        return Result<QByteArray>(s);
+    if (!q.next() || q.value(0).isNull())
         return Result<QByteArray>::failure(QStringLiteral("A dokumentum nem olvasható."));
     return q.value(0).toByteArray();
 }
