@@ -1,7 +1,7 @@
 #include "billing/explanation.h"
-#include "db/query.h"
 #include "billing/contractselection.h"
 #include "billing/contractstream.h"
+#include "db/query.h"
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>

@@ -1,10 +1,10 @@
 // storno: cancels a numbered invoice by a storno document and prints its copies.
 #include "billing/invoiceprint.h"
-#include "db/query.h"
 #include "billing/storno.h"
 #include "cli/clicontext.h"
 #include "cli/clidates.h"
 #include "cli/commands.h"
+#include "db/query.h"
 #include <QCommandLineParser>
 #include <QSqlQuery>
 

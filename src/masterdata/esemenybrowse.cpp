@@ -1,7 +1,7 @@
 #include "masterdata/esemenybrowse.h"
-#include "db/query.h"
 #include "browse/windownames.h"
 #include "db/changelog.h"
+#include "db/query.h"
 #include "db/tdmdata.h"
 #include <QDateTime>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "taxauthority/navlog.h"
-#include "db/query.h"
 #include "core/workdir.h"
+#include "db/query.h"
 #include "db/tdmdata.h"
 #include <QSqlError>
 #include <QSqlQuery>
