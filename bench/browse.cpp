@@ -34,6 +34,7 @@
 
 using namespace tovrin;
 using tovrin::bench::admin;
+using tovrin::bench::require;
 using tovrin::bench::settingsFor;
 
 namespace {
@@ -137,30 +138,30 @@ struct Runner {
             b.prepareShow();
             if (resetExtras)
                 resetExtras();
-            b.open();
+            require(b.open(), "open");
         });
         measure(b, QStringLiteral("next page"), [&] {
             b.page = 1;
-            b.nextPage();
+            require(b.nextPage(), "next page");
         });
         measure(b, QStringLiteral("last page"), [&] {
             b.page = 1;
-            b.refresh(true);
-            b.lastPage();
+            require(b.refresh(true), "refresh");
+            require(b.lastPage(), "last page");
         });
-        measure(b, QStringLiteral("prior page from the last"), [&] { b.priorPage(); });
+        measure(b, QStringLiteral("prior page from the last"), [&] { require(b.priorPage(), "prior page"); });
         for (const BrowseColumn &c : b.def().columns) {
             if (c.orderBy.isEmpty())
                 continue;
             measure(b, QStringLiteral("sort %1 asc").arg(c.field), [&] {
                 b.SortField = c.field;
                 b.SortDir = kSortAscending;
-                b.refresh(true);
+                require(b.refresh(true), "sort");
             });
             measure(b, QStringLiteral("sort %1 desc").arg(c.field), [&] {
                 b.SortField = c.field;
                 b.SortDir = kSortDescending;
-                b.refresh(true);
+                require(b.refresh(true), "sort");
             });
         }
         b.SortField = b.def().columns.first().field;
@@ -169,11 +170,11 @@ struct Runner {
             measure(b, QStringLiteral("filter %1=%2").arg(f.first, f.second), [&] {
                 clear(b);
                 b.setFilterText(f.first, f.second);
-                b.refresh(true);
+                require(b.refresh(true), "filter");
             });
         }
         clear(b);
-        b.refresh(true);
+        require(b.refresh(true), "refresh");
     }
 };
 
@@ -247,7 +248,7 @@ int main(int argc, char **argv)
                       {QStringLiteral("nev"), QStringLiteral("Zzz")}});
             r.measure(b, QStringLiteral("active filter off"), [&] {
                 b.aktivOnly = false;
-                b.refresh(true);
+                require(b.refresh(true), "refresh");
             });
         }
         {
@@ -263,12 +264,12 @@ int main(int argc, char **argv)
                       {QStringLiteral("kod"), QStringLiteral("4711")}});
             r.measure(b, QStringLiteral("frequency Éves - előre"), [&] {
                 b.gyakorisag = 4;
-                b.refresh(true);
+                require(b.refresh(true), "refresh");
             });
             r.measure(b, QStringLiteral("one class ticked"), [&] {
                 b.gyakorisag = -1;
                 b.tickedClasses = {b.classes.value(0).first};
-                b.refresh(true);
+                require(b.refresh(true), "refresh");
             });
         }
         {

@@ -22,6 +22,7 @@
 
 using namespace tovrin;
 using tovrin::bench::admin;
+using tovrin::bench::require;
 using tovrin::bench::lapSeconds;
 using tovrin::bench::runSql;
 using tovrin::bench::settingsFor;
@@ -98,7 +99,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             for (int i = 0; i < rounds; ++i)
-                PrintSzamla(db.value(), settings, keys.at(i % keys.size()), QString(), kTitleSzamla, {}, {}, PrintSzamlaMode::Pdf);
+                require(PrintSzamla(db.value(), settings, keys.at(i % keys.size()), QString(), kTitleSzamla, {}, {}, PrintSzamlaMode::Pdf), "invoice PDF");
             const double invoice = lapSeconds(t) / rounds;
             ListReportBuilder b(QStringLiteral("Lista"));
             b.column({QStringLiteral("Biz.szám"), QStringLiteral("bizszam")});
@@ -111,7 +112,7 @@ int main(int argc, char **argv)
                 rows.appendRow({QString::number(i), QStringLiteral("Bérlő %1").arg(i), 12700.0});
             t.restart();
             for (int i = 0; i < rounds; ++i)
-                writePdf(tmp.filePath(QStringLiteral("lista.pdf")), renderReport(def, rows).value());
+                require(writePdf(tmp.filePath(QStringLiteral("lista.pdf")), renderReport(def, rows).value()), "list PDF");
             const double list = lapSeconds(t) / rounds;
             std::printf("one invoice PDF %.1f ms, one-page list PDF %.1f ms (floor), ratio %.2f\n", invoice * 1000, list * 1000,
                         invoice / std::max(1e-9, list));

@@ -3,6 +3,7 @@
 // argument the files are kept in that folder (lista.pdf, lista.xls, lista.csv, lista.rtf,
 // lista.xlsx) for a look; otherwise a temporary folder is used. A third argument names a
 // printer that gets the list as well.
+#include "common/benchserver.h"
 #include "reports/listreportbuilder.h"
 #include "reports/reportengine.h"
 #include "reports/reportexport.h"
@@ -100,14 +101,14 @@ int main(int argc, char **argv)
     const double scan = seconds(t);
     auto doc = renderReport(def, sorted);
     const double render = seconds(t);
-    writePdf(out + QStringLiteral("/lista.pdf"), doc.value());
+    bench::require(writePdf(out + QStringLiteral("/lista.pdf"), doc.value()), "PDF");
     const double pdf = seconds(t);
-    writeXls(out + QStringLiteral("/lista.xls"), def, sorted);
+    bench::require(writeXls(out + QStringLiteral("/lista.xls"), def, sorted), "XLS");
     const double xls = seconds(t);
-    writeCsv(out + QStringLiteral("/lista.csv"), sorted, csvFields(def, cols, ReportBandLayout::Normal));
+    bench::require(writeCsv(out + QStringLiteral("/lista.csv"), sorted, csvFields(def, cols, ReportBandLayout::Normal)), "CSV");
     const double csv = seconds(t);
-    writeRtf(out + QStringLiteral("/lista.rtf"), def, sorted);
-    writeXlsx(out + QStringLiteral("/lista.xlsx"), def, sorted);
+    bench::require(writeRtf(out + QStringLiteral("/lista.rtf"), def, sorted), "RTF");
+    bench::require(writeXlsx(out + QStringLiteral("/lista.xlsx"), def, sorted), "XLSX");
     if (argc > 3) {
         PrintRequest request;
         request.printerName = QString::fromLocal8Bit(argv[3]);

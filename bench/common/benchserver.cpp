@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tovrin::bench {
 
@@ -53,6 +54,14 @@ double lapSeconds(QElapsedTimer &timer)
     const double s = timer.nsecsElapsed() / 1e9;
     timer.restart();
     return s;
+}
+
+void require(const Status &s, const char *step)
+{
+    if (s)
+        return;
+    std::fprintf(stderr, "%s failed: %s\n", step, qPrintable(s.error()));
+    std::exit(1);
 }
 
 } // namespace tovrin::bench

@@ -1,6 +1,7 @@
 #pragma once
 // The server the benchmarks run on: the same TOVRIN_TEST_PGHOST/PGPORT/PGUSER variables as
 // the tests.
+#include "core/result.h"
 #include "db/dbsettings.h"
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -16,6 +17,15 @@ bool admin(const QString &sql);
 
 // Runs one statement on db; errors are printed with the statement.
 bool runSql(QSqlDatabase db, const QString &sql);
+
+// A step that failed makes the timings meaningless: the benchmark stops, printing what failed.
+void require(const Status &s, const char *step);
+template <typename T>
+T require(Result<T> r, const char *step)
+{
+    require(r.status(), step);
+    return std::move(r.value());
+}
 
 // Seconds since the timer's start, restarting it (one lap).
 double lapSeconds(QElapsedTimer &timer);

@@ -1,7 +1,6 @@
 #include "app/company.h"
 #include "db/query.h"
 #include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 
@@ -16,6 +15,7 @@ const QList<CompanyField> &CompanyFields()
         {QStringLiteral("va_osztaly"), QStringLiteral("Osztály"), true, false},
         {QStringLiteral("va_vallcim"), QStringLiteral("Cím a listákon"), true, false},
         {QStringLiteral("va_banksz"), QStringLiteral("Bank szsz."), true, false},
+        {QStringLiteral("va_bic"), QStringLiteral("BIC"), true, false},
         {QStringLiteral("va_adosz"), QStringLiteral("Adóig.sz."), true, false},
         {QStringLiteral("va_szoveg"), QStringLiteral("Számlára"), true, false},
         {QStringLiteral("otp_felad_kod"), QStringLiteral("Pint.felad.kód"), true, false},
@@ -65,6 +65,20 @@ std::optional<QString> CompanyChangeText(const QString &column, const QString &n
     return QStringLiteral("Módosítás: ") + f->label + QStringLiteral(" = ") + newValue;
 }
 
+std::optional<QString> CompanyBicError(const QString &bic)
+{
+    const QString t = bic.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool plain = t.size() == 8 || t.size() == 11;
+    for (const QChar c : t)
+        plain = plain && ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                          || (c >= QLatin1Char('0') && c <= QLatin1Char('9')));
+    if (plain)
+        return std::nullopt;
+    return QStringLiteral("A BIC mező 8 vagy 11 betűből, számjegyből állhat: \"%1\".").arg(t);
+}
+
 QString SubmitterCodeForm(const QString &code)
 {
     return code.trimmed().left(12).leftJustified(12, QLatin1Char(' ')) + QStringLiteral("    ");
@@ -80,19 +94,15 @@ Status ApplyCompanyDefaults(QSqlDatabase db, int currentYear, const QString &def
     const int kod = q.value(0).toInt();
     if (q.value(1).toString().trimmed().isEmpty()) {
         QSqlQuery u(db);
-        u.prepare(QStringLiteral("UPDATE vallalat SET nyitva = ? WHERE kod = ?"));
-        u.addBindValue(QString::number(currentYear));
-        u.addBindValue(kod);
-        if (!u.exec())
-            return db::failureOf(u);
+        if (Status s = db::exec(u, QStringLiteral("UPDATE vallalat SET nyitva = ? WHERE kod = ?"), {QString::number(currentYear), kod}); !s)
+            return s;
     }
     if (q.value(2).toString().trimmed().isEmpty() && !defaultSubmitterCode.trimmed().isEmpty()) {
         QSqlQuery u(db);
-        u.prepare(QStringLiteral("UPDATE vallalat SET otp_felad_kod = ? WHERE kod = ?"));
-        u.addBindValue(SubmitterCodeForm(defaultSubmitterCode));
-        u.addBindValue(kod);
-        if (!u.exec())
-            return db::failureOf(u);
+        if (Status s = db::exec(u, QStringLiteral("UPDATE vallalat SET otp_felad_kod = ? WHERE kod = ?"),
+                                {SubmitterCodeForm(defaultSubmitterCode), kod});
+            !s)
+            return s;
     }
     return Status::success();
 }

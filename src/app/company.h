@@ -28,6 +28,10 @@ const CompanyField *FindCompanyField(const QString &column);
 // data).
 std::optional<QString> CompanyChangeText(const QString &column, const QString &newValue);
 
+// Why a typed BIC cannot be the bank's identifier (8 or 11 letters and digits); none for a
+// good or an empty one (the QR code on invoices is then left without it).
+std::optional<QString> CompanyBicError(const QString &bic);
+
 inline const QString kCompanyLogOperation = QStringLiteral("VÁLLALAT TÖRZS");
 
 // A submitter code in the bank's form: 12 significant characters and 4 blanks.

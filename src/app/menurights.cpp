@@ -1,7 +1,6 @@
 #include "app/menurights.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace tovrin {
@@ -20,17 +19,13 @@ Status MenuRights::load(const QString &userId)
         return Status::success();
     reset();
     QSqlQuery u(m_db());
-    u.prepare(QStringLiteral("SELECT munkat_superuser FROM munkat WHERE munkat_userid = ? ORDER BY kod LIMIT 1"));
-    u.addBindValue(userId);
-    if (!u.exec())
-        return db::failureOf(u);
+    if (Status s = db::exec(u, QStringLiteral("SELECT munkat_superuser FROM munkat WHERE munkat_userid = ? ORDER BY kod LIMIT 1"), {userId}); !s)
+        return s;
     m_superUser = u.next() && u.value(0).toInt() == 1;
 
     QSqlQuery q(m_db());
-    q.prepare(QStringLiteral("select menuitem, menuitemvisible\n  from _menus\n  where userid = ?\n  order by kod"));
-    q.addBindValue(userId);
-    if (!q.exec())
-        return db::failureOf(q);
+    if (Status s = db::exec(q, QStringLiteral("select menuitem, menuitemvisible\n  from _menus\n  where userid = ?\n  order by kod"), {userId}); !s)
+        return s;
     while (q.next()) {
         const QString item = q.value(0).toString();
         if (!m_rows.contains(item))
@@ -49,11 +44,9 @@ Result<int> MenuRights::GetMenuVisible(const QString &userId, const QString &ite
     if (m_superUser) {
         if (!m_rows.contains(item)) {
             QSqlQuery ins(m_db());
-            ins.prepare(QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES (?, ?, 0)"));
-            ins.addBindValue(userId);
-            ins.addBindValue(item);
-            if (!ins.exec())
-                return Result<int>(db::failureOf(ins));
+            if (Status s = db::exec(ins, QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES (?, ?, 0)"), {userId, item});
+                !s)
+                return Result<int>(s);
             m_rows.insert(item, 0);
         }
         value = 0;

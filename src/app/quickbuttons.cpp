@@ -11,10 +11,10 @@ namespace tovrin {
 Result<QList<QuickButtonRow>> LoadQuickButtonRows(QSqlDatabase db, const QString &userId)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select button, caption, iconno, menuobject\n  from _buttons\n  where userid = ?\n  order by button, kod"));
-    q.addBindValue(userId);
-    if (!q.exec())
-        return Result<QList<QuickButtonRow>>(db::failureOf(q));
+    if (Status s = db::exec(q, QStringLiteral("select button, caption, iconno, menuobject\n  from _buttons\n  where userid = ?\n  order by button, kod"),
+                            {userId});
+        !s)
+        return Result<QList<QuickButtonRow>>(s);
     QList<QuickButtonRow> rows;
     while (q.next())
         rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()});

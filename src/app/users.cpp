@@ -1,7 +1,6 @@
 #include "app/users.h"
 #include "db/query.h"
 #include "core/password.h"
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace tovrin {
@@ -9,13 +8,14 @@ namespace tovrin {
 Result<TUserInfo> GetUserInfo(QSqlDatabase db, const QString &userId)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select kod, munkat_kod, munkat_superuser, munkat_userid, munkat_passwd, munkat_nev\n"
-                             "   from munkat\n"
-                             "   where munkat_userid = ?\n"
-                             "   order by kod limit 1"));
-    q.addBindValue(userId);
-    if (!q.exec())
-        return Result<TUserInfo>(db::failureOf(q));
+    if (Status s = db::exec(q,
+                            QStringLiteral("select kod, munkat_kod, munkat_superuser, munkat_userid, munkat_passwd, munkat_nev\n"
+                                           "   from munkat\n"
+                                           "   where munkat_userid = ?\n"
+                                           "   order by kod limit 1"),
+                            {userId});
+        !s)
+        return Result<TUserInfo>(s);
     TUserInfo u;
     if (!q.next()) {
         u.munkat_kod = 0;
@@ -43,11 +43,8 @@ Result<bool> SetUserPassword(QSqlDatabase db, const QString &userId, const QStri
     if (!hash)
         return Result<bool>::failure(hash.error());
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE munkat SET munkat_passwd = ? WHERE kod = ?"));
-    q.addBindValue(hash.value());
-    q.addBindValue(u.value().kod);
-    if (!q.exec())
-        return Result<bool>(db::failureOf(q));
+    if (Status s = db::exec(q, QStringLiteral("UPDATE munkat SET munkat_passwd = ? WHERE kod = ?"), {hash.value(), u.value().kod}); !s)
+        return Result<bool>(s);
     return q.numRowsAffected() == 1;
 }
 

@@ -100,7 +100,7 @@ Result<ChequeRun> produceChequeSubmission(QSqlDatabase db, const ChequeFilter &f
     run.feladasId = (max.next() ? max.value(0).toInt() : 0) + 1;
 
     const SqlStatement partners = chequePartnerStatement(filter);
-    SaveSqlCopy(QStringLiteral("CsekkNyomtatasForm_ZQuery_Szlalist.sql"), partners.text());
+    (void)SaveSqlCopy(QStringLiteral("CsekkNyomtatasForm_ZQuery_Szlalist.sql"), partners.text());   // diagnostic copy, best effort
     QSqlQuery list(db);
     if (!partners.prepare(list) || !list.exec())
         return failure(list);
@@ -113,7 +113,8 @@ Result<ChequeRun> produceChequeSubmission(QSqlDatabase db, const ChequeFilter &f
     xls.setFileName(fileName);
     run.fileName = xls.fileName();
     for (int c = 0; c < kTitles.size(); ++c)
-        xls.writeText(1, c + 1, kTitles.at(c));
+        if (Status s = xls.writeText(1, c + 1, kTitles.at(c)); !s)
+            return Result<ChequeRun>(s);
 
     QSqlQuery cheque(db);
     cheque.prepare(QStringLiteral("INSERT INTO csekk_feladas (feladas_id, szamla_partnerkod, szamla_fizetendo) VALUES (?, ?, ?) RETURNING kod"));
@@ -133,7 +134,7 @@ Result<ChequeRun> produceChequeSubmission(QSqlDatabase db, const ChequeFilter &f
         const qint64 id = cheque.value(0).toLongLong();
 
         const SqlStatement docs = chequeDocumentStatement(filter, partner);
-        SaveSqlCopy(QStringLiteral("CsekkNyomtatasForm_ZQuery_szamla.sql"), docs.text());
+        (void)SaveSqlCopy(QStringLiteral("CsekkNyomtatasForm_ZQuery_szamla.sql"), docs.text());   // diagnostic copy, best effort
         QSqlQuery dq(db);
         if (!docs.prepare(dq) || !dq.exec())
             return failure(dq);
@@ -147,16 +148,22 @@ Result<ChequeRun> produceChequeSubmission(QSqlDatabase db, const ChequeFilter &f
         const int row = i + 2;
         const auto [first, second] = chargeDateTexts(r.value(QStringLiteral("SZAMLA_TerhDatum_min")).toDate(),
                                                      r.value(QStringLiteral("SZAMLA_TerhDatum_max")).toDate(), dateFormat);
-        xls.writeNumber(row, 1, double(id));
-        xls.writeText(row, 2, r.value(QStringLiteral("szamla_partnernev_csekk")).toString());
-        xls.writeText(row, 3, r.value(QStringLiteral("SZAMLA_PartnerTelepules")).toString());
-        xls.writeText(row, 4, r.value(QStringLiteral("SZAMLA_PartnerUtca")).toString());
-        xls.writeText(row, 5, r.value(QStringLiteral("SZAMLA_PartnerIszam")).toString());
-        xls.writeText(row, 6, r.value(QStringLiteral("SZAMLA_PartnerKod")).toString().trimmed());
-        xls.writeText(row, 7, first);
-        xls.writeText(row, 8, second);
-        xls.writeText(row, 9, r.value(QStringLiteral("SZAMLA_BizonylatSzam_ok")).toString());
-        xls.writeNumber(row, 14, std::nearbyint(sum));   // halves to the even neighbour
+        // A cheque whose row does not fit the sheet must not be registered without its line.
+        const QStringList texts = {r.value(QStringLiteral("szamla_partnernev_csekk")).toString(),
+                                   r.value(QStringLiteral("SZAMLA_PartnerTelepules")).toString(),
+                                   r.value(QStringLiteral("SZAMLA_PartnerUtca")).toString(),
+                                   r.value(QStringLiteral("SZAMLA_PartnerIszam")).toString(),
+                                   r.value(QStringLiteral("SZAMLA_PartnerKod")).toString().trimmed(),
+                                   first,
+                                   second,
+                                   r.value(QStringLiteral("SZAMLA_BizonylatSzam_ok")).toString()};
+        if (Status s = xls.writeNumber(row, 1, double(id)); !s)
+            return Result<ChequeRun>(s);
+        for (int c = 0; c < texts.size(); ++c)
+            if (Status s = xls.writeText(row, c + 2, texts.at(c)); !s)
+                return Result<ChequeRun>(s);
+        if (Status s = xls.writeNumber(row, 14, std::nearbyint(sum)); !s)   // halves to the even neighbour
+            return Result<ChequeRun>(s);
         ++run.cheques;
     }
     xls.setMargins(0.3, 0.3, 0.3, 0.3);

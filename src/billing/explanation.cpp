@@ -1,7 +1,7 @@
 #include "billing/explanation.h"
 #include "billing/contractselection.h"
 #include "billing/contractstream.h"
-#include <QSqlError>
+#include "db/query.h"
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
@@ -77,13 +77,14 @@ Result<DocumentExplanationReport> explainDocument(QSqlDatabase db, int szamlaKod
     DocumentExplanationReport r;
     r.szamlaKod = szamlaKod;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select s.szamla_szerzodeskod, s.szamla_idoszak1, s.szamla_idoszak2, s.szamla_osszeg, s.szamla_afa,"
-                             " s.szamla_brutto, s.szamla_fizetendo, s.szamla_kerekites, s.szamla_tamogatas, s.szamla_karterites,"
-                             " sz.gyakorisag, sz.ingatlan_besorolaskod"
-                             "  from szamla s join szerzodes sz on sz.kod = s.szamla_szerzodeskod where s.kod = ?"));
-    q.addBindValue(szamlaKod);
-    if (!q.exec())
-        return R::failure(q.lastError().text());
+    if (Status s = db::exec(q,
+                            QStringLiteral("select s.szamla_szerzodeskod, s.szamla_idoszak1, s.szamla_idoszak2, s.szamla_osszeg, s.szamla_afa,"
+                                           " s.szamla_brutto, s.szamla_fizetendo, s.szamla_kerekites, s.szamla_tamogatas, s.szamla_karterites,"
+                                           " sz.gyakorisag, sz.ingatlan_besorolaskod"
+                                           "  from szamla s join szerzodes sz on sz.kod = s.szamla_szerzodeskod where s.kod = ?"),
+                            {szamlaKod});
+        !s)
+        return R(s);
     if (!q.next())
         return R::failure(QStringLiteral("A bizonylat vagy a szerződése nem található."));
     r.szerzodesKod = q.value(0).toInt();
@@ -104,11 +105,12 @@ Result<DocumentExplanationReport> explainDocument(QSqlDatabase db, int szamlaKod
     if (!sel.period.start.isValid() || !sel.period.end.isValid())
         return R::failure(QStringLiteral("A bizonylaton nincs számlázási időszak."));
 
-    q.prepare(QStringLiteral("select kod, coalesce(tetel_szolgtetel, 0), tetel_nev, tetel_mennyiseg, tetel_egysegar, tetel_osszeg,"
-                             " tetel_afa from tetel where tetel_szamla_kod = ? order by kod"));
-    q.addBindValue(szamlaKod);
-    if (!q.exec())
-        return R::failure(q.lastError().text());
+    if (Status s = db::exec(q,
+                            QStringLiteral("select kod, coalesce(tetel_szolgtetel, 0), tetel_nev, tetel_mennyiseg, tetel_egysegar, tetel_osszeg,"
+                                           " tetel_afa from tetel where tetel_szamla_kod = ? order by kod"),
+                            {szamlaKod});
+        !s)
+        return R(s);
     while (q.next())
         r.storedLines << StoredLine{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toDouble(),
                                     q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble()};

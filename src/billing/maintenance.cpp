@@ -1,5 +1,5 @@
 #include "billing/maintenance.h"
-#include <QSqlError>
+#include "db/query.h"
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -20,14 +20,14 @@ Result<DocumentTotals> recomputeTotals(QSqlDatabase db, int szamlaKod, double ta
     {
         // The rate is text; it is converted here with the same rule as everywhere else.
         QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("select t.tetel_osszeg, a.afa_kulcs from tetel t"
-                                 "  left join szolgtetel s on s.kod = t.tetel_szolgtetel"
-                                 "  left join afa_kulcs a on a.kod = s.afakulcs"
-                                 " where t.tetel_szamla_kod = ? order by t.kod"));
-        q.addBindValue(szamlaKod);
-        if (!q.exec())
-            return Result<DocumentTotals>::failure(q.lastError().text());
+        if (Status s = db::exec(q,
+                                QStringLiteral("select t.tetel_osszeg, a.afa_kulcs from tetel t"
+                                               "  left join szolgtetel s on s.kod = t.tetel_szolgtetel"
+                                               "  left join afa_kulcs a on a.kod = s.afakulcs"
+                                               " where t.tetel_szamla_kod = ? order by t.kod"),
+                                {szamlaKod}, db::Rows::ForwardOnly);
+            !s)
+            return Result<DocumentTotals>(s);
         while (q.next()) {
             const double net = q.value(0).toDouble();
             t.osszeg += net;
@@ -37,11 +37,8 @@ Result<DocumentTotals> recomputeTotals(QSqlDatabase db, int szamlaKod, double ta
     bool cash = false;
     {
         QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("select t_tipus1 from fizetesmodtorzs where kod = ?"));
-        q.addBindValue(fizmodKod);
-        if (!q.exec())
-            return Result<DocumentTotals>::failure(q.lastError().text());
+        if (Status s = db::exec(q, QStringLiteral("select t_tipus1 from fizetesmodtorzs where kod = ?"), {fizmodKod}, db::Rows::ForwardOnly); !s)
+            return Result<DocumentTotals>(s);
         cash = q.next() && q.value(0).toInt() == 1;
     }
     t.tamogatas = tamogatas;

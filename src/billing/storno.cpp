@@ -1,9 +1,9 @@
 #include "billing/storno.h"
+#include "db/query.h"
 #include "db/recordcopy.h"
 #include "db/tdmdata.h"
 #include "db/transaction.h"
 #include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -27,26 +27,21 @@ Result<int> insertRecord(QSqlDatabase db, const QString &table, const QSqlRecord
         values << (f.isNull() ? QVariant(f.metaType()) : f.value());
     }
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("insert into %1 (%2) values (%3) returning kod")
-                       .arg(db.driver()->escapeIdentifier(table, QSqlDriver::TableName), cols.join(u','), marks.join(u','))))
-        return Result<int>::failure(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec() || !q.next())
-        return Result<int>::failure(q.lastError().text());
+    if (Status s = db::exec(q,
+                            QStringLiteral("insert into %1 (%2) values (%3) returning kod")
+                                .arg(db.driver()->escapeIdentifier(table, QSqlDriver::TableName), cols.join(u','), marks.join(u',')),
+                            values);
+        !s)
+        return Result<int>(s);
+    if (!q.next())
+        return Result<int>(db::failureOf(q));
     return q.value(0).toInt();
 }
 
 Status exec(QSqlDatabase db, const QString &sql, const QVariantList &params)
 {
     QSqlQuery q(db);
-    if (!q.prepare(sql))
-        return Status::failure(q.lastError().text());
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Status::failure(q.lastError().text());
-    return Status::success();
+    return db::exec(q, sql, params);
 }
 
 } // namespace
@@ -60,12 +55,10 @@ Result<QString> SztornoSzamla(QSqlDatabase db, const StornoRequest &request, con
     // The lock holds the invoice until this transaction ends; a second storno of it waits
     // here and then sees it cancelled.
     QSqlQuery inv(db);
-    inv.prepare(QStringLiteral("select * from szamla where szamla_bizonylatszam = ? and (? = 0 or kod = ?) order by kod for update"));
-    inv.addBindValue(request.number);
-    inv.addBindValue(request.kod);
-    inv.addBindValue(request.kod);
-    if (!inv.exec())
-        return Result<QString>::failure(inv.lastError().text());
+    if (Status s = db::exec(inv, QStringLiteral("select * from szamla where szamla_bizonylatszam = ? and (? = 0 or kod = ?) order by kod for update"),
+                            {request.number, request.kod, request.kod});
+        !s)
+        return Result<QString>(s);
     if (request.number.trimmed().isEmpty() || !inv.next())
         return QString();
     const QSqlRecord source = inv.record();
@@ -99,10 +92,8 @@ Result<QString> SztornoSzamla(QSqlDatabase db, const StornoRequest &request, con
         return Result<QString>(newKod.status());
 
     QSqlQuery items(db);
-    items.prepare(QStringLiteral("select * from tetel where tetel_bizonylatszam = ? order by kod"));
-    items.addBindValue(request.number);
-    if (!items.exec())
-        return Result<QString>::failure(items.lastError().text());
+    if (Status s = db::exec(items, QStringLiteral("select * from tetel where tetel_bizonylatszam = ? order by kod"), {request.number}); !s)
+        return Result<QString>(s);
     const QSqlRecord blank = db.record(QStringLiteral("tetel"));
     while (items.next()) {
         QSqlRecord item = blank;

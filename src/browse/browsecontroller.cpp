@@ -538,7 +538,7 @@ PostOutcome BrowseController::post()
     if (m_work.indexOf(QStringLiteral("kod")) >= 0)
         m_work.setValue(QStringLiteral("kod"), kod);
     if (!m_def.logInsertEdit.isEmpty())
-        AddLogItem(m_data, m_def.logInsertEdit, (inserting ? kLogInserted : kLogEdited) + logText(m_work));
+        (void)AddLogItem(m_data, m_def.logInsertEdit, (inserting ? kLogInserted : kLogEdited) + logText(m_work));   // the row is stored; the note is best effort
 
     auto fresh = fetchRow(kod);
     const QSqlRecord row = fresh ? fresh.value() : m_work;
@@ -592,7 +592,7 @@ DeleteOutcome BrowseController::deleteCurrent()
         return out;
     }
     if (!m_def.logDelete.isEmpty())
-        AddLogItem(m_data, m_def.logDelete, kLogDeleted + logText(row));
+        (void)AddLogItem(m_data, m_def.logDelete, kLogDeleted + logText(row));   // the row is gone; the note is best effort
     m_model->removeRowAt(m_current);
     if (m_rowCount > 0)
         --m_rowCount;

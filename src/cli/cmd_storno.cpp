@@ -4,8 +4,8 @@
 #include "cli/clicontext.h"
 #include "cli/clidates.h"
 #include "cli/commands.h"
+#include "db/query.h"
 #include <QCommandLineParser>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace tovrin::cli {
@@ -29,10 +29,10 @@ int runStorno(CliContext &ctx, const QStringList &args)
     request.number = p.positionalArguments().first();
     request.reason = p.value(QStringLiteral("reason"));
     QSqlQuery q(ctx.data().ZConnection());
-    q.prepare(QStringLiteral("select szamla_teljdatum, szamla_fizhatdatum from szamla where szamla_bizonylatszam = ? order by kod"));
-    q.addBindValue(request.number);
-    if (!q.exec())
-        return ctx.fail(q.lastError().text());
+    if (Status s = db::exec(q, QStringLiteral("select szamla_teljdatum, szamla_fizhatdatum from szamla where szamla_bizonylatszam = ? order by kod"),
+                            {request.number});
+        !s)
+        return ctx.fail(s.error());
     if (q.next()) {
         request.teljDatum = q.value(0).toDate();
         request.fizhatDatum = q.value(1).toDate();
@@ -54,10 +54,11 @@ int runStorno(CliContext &ctx, const QStringList &args)
     if (p.isSet(QStringLiteral("no-print")))
         return 0;
     QSqlQuery k(ctx.data().ZConnection());
-    k.prepare(QStringLiteral("select kod from szamla where szamla_bizonylatszam = ? and szamla_sztornobizonylat = ? and szamla_sztornozo"));
-    k.addBindValue(r.value());
-    k.addBindValue(request.number);
-    if (k.exec() && k.next()) {
+    if (Status s = db::exec(k, QStringLiteral("select kod from szamla where szamla_bizonylatszam = ? and szamla_sztornobizonylat = ? and szamla_sztornozo"),
+                            {r.value(), request.number});
+        !s)
+        return ctx.fail(QStringLiteral("A sztornó bizonylat elkészült, a nyomtatása nem / the storno is stored, printing failed: ") + s.error());
+    if (k.next()) {
         const InvoicePrintSettings settings =
             InvoicePrintSettings::fromConfig(ctx.session().config, ctx.data().ZConnection().databaseName());
         if (Status s = PrintSzamlaCopies(ctx.data().ZConnection(), settings, k.value(0).toInt()); !s)

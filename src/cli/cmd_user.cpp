@@ -2,9 +2,9 @@
 #include "cli/clicontext.h"
 #include "cli/commands.h"
 #include "core/password.h"
+#include "db/query.h"
 #include "masterdata/munkatarsrights.h"
 #include <QCommandLineParser>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
 #include <optional>
@@ -58,35 +58,27 @@ int runUserAdd(CliContext &ctx, const QStringList &args)
         return 1;
 
     QSqlQuery q(ctx.data().ZConnection());
-    q.prepare(QStringLiteral("select kod from munkat where munkat_userid = ?"));
-    q.addBindValue(login);
-    if (!q.exec())
-        return ctx.fail(q.lastError().text());
+    if (Status s = db::exec(q, QStringLiteral("select kod from munkat where munkat_userid = ?"), {login}); !s)
+        return ctx.fail(s.error());
     const bool exists = q.next();
     const int superuser = p.isSet(QStringLiteral("admin")) ? 1 : 0;
     QString name = p.value(QStringLiteral("name"));
     if (name.isEmpty())
         name = login;
-    if (exists) {
-        const int kod = q.value(0).toInt();
-        q.prepare(QStringLiteral("update munkat set munkat_passwd = ?, munkat_superuser = greatest(munkat_superuser, ?),"
-                                 " e_userid = 'tovrin-cli', e_date = current_date, e_time = to_char(localtime, 'FMHH24:MI:SS')"
-                                 " where kod = ?"));
-        q.addBindValue(hash.value());
-        q.addBindValue(superuser);
-        q.addBindValue(kod);
-    } else {
-        q.prepare(QStringLiteral("insert into munkat (munkat_kod, munkat_nev, munkat_userid, munkat_passwd, munkat_superuser,"
-                                 " c_userid, c_date, c_time)"
-                                 " values ((select coalesce(max(munkat_kod), 0) + 1 from munkat), ?, ?, ?, ?,"
-                                 " 'tovrin-cli', current_date, to_char(localtime, 'FMHH24:MI:SS'))"));
-        q.addBindValue(name);
-        q.addBindValue(login);
-        q.addBindValue(hash.value());
-        q.addBindValue(superuser);
-    }
-    if (!q.exec())
-        return ctx.fail(q.lastError().text());
+    const Status stored =
+        exists ? db::exec(q,
+                          QStringLiteral("update munkat set munkat_passwd = ?, munkat_superuser = greatest(munkat_superuser, ?),"
+                                         " e_userid = 'tovrin-cli', e_date = current_date, e_time = to_char(localtime, 'FMHH24:MI:SS')"
+                                         " where kod = ?"),
+                          {hash.value(), superuser, q.value(0).toInt()})
+               : db::exec(q,
+                          QStringLiteral("insert into munkat (munkat_kod, munkat_nev, munkat_userid, munkat_passwd, munkat_superuser,"
+                                         " c_userid, c_date, c_time)"
+                                         " values ((select coalesce(max(munkat_kod), 0) + 1 from munkat), ?, ?, ?, ?,"
+                                         " 'tovrin-cli', current_date, to_char(localtime, 'FMHH24:MI:SS'))"),
+                          {name, login, hash.value(), superuser});
+    if (!stored)
+        return ctx.fail(stored.error());
     if (rights)
         if (Status st = StoreMunkatarsRights(ctx.data().ZConnection(), login, *rights); !st)
             return ctx.fail(st.error());
@@ -113,10 +105,10 @@ int runUserSet(CliContext &ctx, const QStringList &args)
     if (!ctx.loadConfig() || !ctx.connect())
         return 1;
     QSqlQuery q(ctx.data().ZConnection());
-    q.prepare(QStringLiteral("select count(*) from munkat where munkat_userid = ?"));
-    q.addBindValue(login);
-    if (!q.exec() || !q.next())
-        return ctx.fail(q.lastError().text());
+    if (Status s = db::exec(q, QStringLiteral("select count(*) from munkat where munkat_userid = ?"), {login}); !s)
+        return ctx.fail(s.error());
+    if (!q.next())
+        return ctx.fail(db::failureOf(q).error());
     if (q.value(0).toInt() == 0)
         return ctx.fail(QStringLiteral("Nincs ilyen felhasználó / no such user: ") + login);
     if (Status st = StoreMunkatarsRights(ctx.data().ZConnection(), login, rights.value()); !st)

@@ -1,7 +1,6 @@
 #include "db/changelog.h"
 #include "db/query.h"
 #include "db/tdmdata.h"
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace tovrin {
@@ -12,15 +11,9 @@ Status AddLogItem(const TDMData &data, const QString &operation, const QString &
     if (!now)
         return Status::failure(now.error());
     QSqlQuery q(data.ZConnection_behind());
-    q.prepare(QStringLiteral("INSERT INTO _masterlog (datum, ido, felhasznalo, muvelet, leiras) VALUES (?, ?, ?, ?, ?)"));
-    q.addBindValue(now.value().date);
-    q.addBindValue(now.value().time.toString(QStringLiteral("H:mm:ss")));
-    q.addBindValue(data.session().userId);
-    q.addBindValue(operation.left(20));
-    q.addBindValue(description);
-    if (!q.exec())
-        return db::failureOf(q);
-    return Status::success();
+    return db::exec(q, QStringLiteral("INSERT INTO _masterlog (datum, ido, felhasznalo, muvelet, leiras) VALUES (?, ?, ?, ?, ?)"),
+                    {now.value().date, now.value().time.toString(QStringLiteral("H:mm:ss")), data.session().userId, operation.left(20),
+                     description});
 }
 
 Result<int> FindLogItem(const TDMData &data, const QString &operation, const QString &descriptionPart)

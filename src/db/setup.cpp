@@ -16,17 +16,17 @@ Status runUpdate(QSqlDatabase db, const QString &sql, const QVariantList &params
 Result<UserSetup> LoadUserSetup(QSqlDatabase db, const QString &userId)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT kod, userid, datareclimit, color_main FROM _setup WHERE userid = ? ORDER BY kod LIMIT 1"));
-    q.addBindValue(userId);
-    if (!q.exec())
-        return Result<UserSetup>(db::failureOf(q));
+    if (Status st = db::exec(q, QStringLiteral("SELECT kod, userid, datareclimit, color_main FROM _setup WHERE userid = ? ORDER BY kod LIMIT 1"), {userId});
+        !st)
+        return Result<UserSetup>(st);
     UserSetup s;
     s.userid = userId;
     if (!q.next()) {
         QSqlQuery ins(db);
-        ins.prepare(QStringLiteral("INSERT INTO _setup (userid, color_main, datareclimit) VALUES (?, 1, 50) RETURNING kod"));
-        ins.addBindValue(userId);
-        if (!ins.exec() || !ins.next())
+        if (Status st = db::exec(ins, QStringLiteral("INSERT INTO _setup (userid, color_main, datareclimit) VALUES (?, 1, 50) RETURNING kod"), {userId});
+            !st)
+            return Result<UserSetup>(st);
+        if (!ins.next())
             return Result<UserSetup>(db::failureOf(ins));
         s.kod = ins.value(0).toInt();
         return s;

@@ -1,6 +1,7 @@
 #include "masterdata/esemenybrowse.h"
 #include "browse/windownames.h"
 #include "db/changelog.h"
+#include "db/query.h"
 #include "db/tdmdata.h"
 #include <QDateTime>
 #include <QSqlQuery>
@@ -60,7 +61,8 @@ void EsemenyBrowse::initNewRecord(QSqlRecord &)
 
 void EsemenyBrowse::afterStore(int, bool)
 {
-    refresh(false);
+    // The row is stored; a failed re-read leaves the list as it was, and the next read tells it.
+    (void)refresh(false);
 }
 
 bool EsemenyBrowse::hasDocument() const
@@ -71,9 +73,9 @@ bool EsemenyBrowse::hasDocument() const
 Result<QByteArray> EsemenyBrowse::document() const
 {
     QSqlQuery q(data().ZConnection());
-    q.prepare(QStringLiteral("select rtf1 from esemeny where kod = ?"));
-    q.addBindValue(currentKod());
-    if (!q.exec() || !q.next())
+    if (Status s = db::exec(q, QStringLiteral("select rtf1 from esemeny where kod = ?"), {currentKod()}); !s)
+        return Result<QByteArray>(s);
+    if (!q.next())
         return Result<QByteArray>::failure(QStringLiteral("A dokumentum nem olvasható."));
     return q.value(0).toByteArray();
 }
@@ -89,7 +91,7 @@ Status EsemenyBrowse::storeDocument(const QByteArray &bytes)
     Status s = store().update(kod, r, {QStringLiteral("rtf1"), QStringLiteral("e_userid"), QStringLiteral("e_date"), QStringLiteral("e_time")});
     if (!s)
         return s;
-    AddLogItem(data(), def().logInsertEdit, kLogEdited + logText(record()));
+    (void)AddLogItem(data(), def().logInsertEdit, kLogEdited + logText(record()));   // the text is stored; the note is best effort
     return refresh(false);
 }
 

@@ -1,5 +1,5 @@
 #include "masterdata/munkatarsrights.h"
-#include <QSqlError>
+#include "db/query.h"
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -8,11 +8,11 @@ namespace tovrin {
 Result<MunkatarsRights> ReadMunkatarsRights(QSqlDatabase db, const QString &userId)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select torzs_jog_munkatars_i, torzs_jog_munkatars_e, torzs_jog_munkatars_d"
-                             " from _setup where userid = ? order by kod limit 1"));
-    q.addBindValue(userId);
-    if (!q.exec())
-        return Result<MunkatarsRights>::failure(q.lastError().text());
+    if (Status s = db::exec(q, QStringLiteral("select torzs_jog_munkatars_i, torzs_jog_munkatars_e, torzs_jog_munkatars_d"
+                                              " from _setup where userid = ? order by kod limit 1"),
+                            {userId});
+        !s)
+        return Result<MunkatarsRights>(s);
     MunkatarsRights r;
     if (q.next()) {
         r.insert = q.value(0).toInt() == 1;
@@ -27,21 +27,14 @@ Status StoreMunkatarsRights(QSqlDatabase db, const QString &userId, const Munkat
     // The user's first _setup row holds the settings (a login reads that one); a user who
     // never logged in gets the row a first login would make.
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "with upd as (update _setup set torzs_jog_munkatars_i = ?, torzs_jog_munkatars_e = ?, torzs_jog_munkatars_d = ?"
-        "              where kod = (select kod from _setup where userid = ? order by kod limit 1) returning kod)"
-        " insert into _setup (userid, color_main, torzs_jog_munkatars_i, torzs_jog_munkatars_e, torzs_jog_munkatars_d)"
-        " select ?, 1, ?, ?, ? where not exists (select 1 from upd)"));
-    const QVariantList flags{int(rights.insert), int(rights.edit), int(rights.remove)};
-    for (const QVariant &v : flags)
-        q.addBindValue(v);
-    q.addBindValue(userId);
-    q.addBindValue(userId);
-    for (const QVariant &v : flags)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Status::failure(q.lastError().text());
-    return Status::success();
+    const int i = rights.insert, e = rights.edit, d = rights.remove;
+    return db::exec(q,
+                    QStringLiteral(
+                        "with upd as (update _setup set torzs_jog_munkatars_i = ?, torzs_jog_munkatars_e = ?, torzs_jog_munkatars_d = ?"
+                        "              where kod = (select kod from _setup where userid = ? order by kod limit 1) returning kod)"
+                        " insert into _setup (userid, color_main, torzs_jog_munkatars_i, torzs_jog_munkatars_e, torzs_jog_munkatars_d)"
+                        " select ?, 1, ?, ?, ? where not exists (select 1 from upd)"),
+                    {i, e, d, userId, userId, i, e, d});
 }
 
 Result<MunkatarsRights> ParseMunkatarsRights(const QString &text)

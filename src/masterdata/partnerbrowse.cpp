@@ -72,7 +72,8 @@ QString PartnerBrowse::companyText(int kod) const
 void PartnerBrowse::prepareShow()
 {
     BrowseController::prepareShow();
-    companies();
+    // A failure here is the connection's: the list read that follows meets it and tells it.
+    (void)companies();
     aktivDatum = QDate::currentDate().addDays(-180);
     aktivOnly = !SelectMode;
 }

@@ -142,7 +142,8 @@ void SzerzodesBrowse::prepareShow()
     BrowseController::prepareShow();
     filterTexts().clear();
     gyakorisag = -1;
-    loadClasses();
+    // A failure here is the connection's: the list read that follows meets it and tells it.
+    (void)loadClasses();
     tickAllClasses(true);
     aktivOnly = !SelectMode;
     aktivDatum = QDate::currentDate().addDays(-180);

@@ -216,8 +216,9 @@ Result<int> StorePayment(const TDMData &data, Befizetes b, PaymentStoreError *re
     b.kod = q.value(0).toInt();
     if (Status s = tx.commit(); !s)
         return Result<int>::failure(s.error());
-    AddLogItem(data, kLogKiegyenlites,
-               (inserting ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: ")) + PaymentLogText(b));
+    // The payment is committed; its change-log note is best effort.
+    (void)AddLogItem(data, kLogKiegyenlites,
+                     (inserting ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: ")) + PaymentLogText(b));
     return b.kod;
 }
 
@@ -237,7 +238,7 @@ Status DeletePayment(const TDMData &data, int kod)
     const Befizetes gone = fromQuery(q);
     if (Status s = tx.commit(); !s)
         return s;
-    AddLogItem(data, kLogKiegyenlites, QStringLiteral("Törölve: ") + PaymentLogText(gone));
+    (void)AddLogItem(data, kLogKiegyenlites, QStringLiteral("Törölve: ") + PaymentLogText(gone));
     return Status::success();
 }
 

@@ -338,7 +338,7 @@ Result<QList<AuditInvoice>> AuditExportService::load(const AuditSelection &selec
                         " tetel.tetel_osszeg + tetel.tetel_afa as brutto"),
          QStringLiteral("  from szamla left join tetel on tetel.tetel_szamla_kod = szamla.kod")},
         {QStringLiteral("  order by szamla.szamla_bizonylatszam, szamla.kod, tetel.tetel_no, tetel.kod")});
-    SaveSqlCopy(kAuditSqlCopyName, StatementCopyText(rows));
+    (void)SaveSqlCopy(kAuditSqlCopyName, StatementCopyText(rows));   // diagnostic copy, best effort
 
     QSqlQuery q(m_data.ZConnection());
     q.setForwardOnly(true);

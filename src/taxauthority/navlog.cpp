@@ -1,5 +1,6 @@
 #include "taxauthority/navlog.h"
 #include "core/workdir.h"
+#include "db/query.h"
 #include "db/tdmdata.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -164,9 +165,9 @@ Result<QByteArray> NavLogBrowse::document(NavDocument which) const
 {
     QSqlQuery q(data().ZConnection());
     // The column name is one of three fixed names.
-    q.prepare(QStringLiteral("select %1 from nav_invoices where log_id = ?").arg(NavDocumentColumn(which)));
-    q.addBindValue(currentKod());
-    if (!q.exec() || !q.next() || q.value(0).isNull())
+    if (Status s = db::exec(q, QStringLiteral("select %1 from nav_invoices where log_id = ?").arg(NavDocumentColumn(which)), {currentKod()}); !s)
+        return Result<QByteArray>(s);
+    if (!q.next() || q.value(0).isNull())
         return Result<QByteArray>::failure(QStringLiteral("A dokumentum nem olvasható."));
     return q.value(0).toByteArray();
 }
@@ -183,7 +184,7 @@ Result<QList<QSqlRecord>> NavLogRows(TDMData &data, const NavLogSelection &filte
     state.sortDir = sortDir;
     state.limitOff = true;
     const SqlStatement st = BuildBrowseStatement(NavLogBrowse::Def(), state, NavLogConditions(filter));
-    SaveSqlCopy(kNavSqlCopyName, StatementCopyText(st));
+    (void)SaveSqlCopy(kNavSqlCopyName, StatementCopyText(st));   // diagnostic copy, best effort
     QSqlQuery q(data.ZConnection());
     q.setForwardOnly(true);
     if (!st.prepare(q) || !q.exec())

@@ -178,7 +178,7 @@ TEST_F(ShellTest, YearChangeClosesChildWindowsAndShowsTheYear)
     EXPECT_EQ(session.openYear, 2013);
     EXPECT_EQ(session.openYearStart, QDate(2013, 1, 1));
     TMainTable reread;
-    ReadIniSettings(reread, programDir());
+    ASSERT_TRUE(ReadIniSettings(reread, programDir()).ok());
     EXPECT_EQ(reread.NyitottEv, 2013);
 }
 
@@ -262,6 +262,47 @@ TEST_F(ShellTest, CompanyWindowRefusesASecretWithoutAKey)
     EXPECT_TRUE(answer.texts[0].contains(QStringLiteral("NavCredentialKey")));
     EXPECT_TRUE(form.editing());
     EXPECT_EQ(scalar(QStringLiteral("SELECT coalesce(nav_xmlkey1, '') FROM vallalat WHERE kod = 3")), QString());
+}
+
+TEST_F(ShellTest, CompanyWindowKeepsOnlyAWellFormedBic)
+{
+    TFormPropMan main(session, *data);
+    TVallalatForm &form = main.vallalatForm();
+    form.open();
+    struct Case {
+        QString typed;
+        QString stored;   // empty: refused, nothing stored
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("OTPVHUH"), {}},          // 7 characters
+        {QStringLiteral("OTPVHUHB12"), {}},       // 10 characters
+        {QStringLiteral("OTPV-HUHB"), {}},        // a sign
+        {QStringLiteral("OTPVHUHÉ"), {}},         // an accented letter
+        {QStringLiteral("OTPVHUHB"), QStringLiteral("OTPVHUHB")},
+        {QStringLiteral("giba hu hb xxx"), {}},    // blanks inside
+        {QStringLiteral("gibahuhbxxx"), QStringLiteral("GIBAHUHBXXX")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QLineEdit *bic = form.edit(QStringLiteral("va_bic"));
+        ASSERT_NE(bic, nullptr);
+        bic->setText(c.typed);
+        form.userChanged(QStringLiteral("va_bic"));
+        ModalAnswer answer;
+        const bool saved = form.Rogzites();
+        EXPECT_EQ(saved, !c.stored.isEmpty());
+        if (saved) {
+            EXPECT_EQ(scalar(QStringLiteral("SELECT va_bic FROM vallalat WHERE kod = 3")), c.stored);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM _masterlog WHERE muvelet = 'VÁLLALAT TÖRZS' AND leiras = 'Módosítás: BIC = %1'")
+                                 .arg(c.typed)),
+                      QStringLiteral("1"));
+        } else {
+            ASSERT_EQ(answer.texts.size(), 1);
+            EXPECT_TRUE(answer.texts[0].contains(QStringLiteral("BIC"))) << answer.texts[0].toStdString();
+            EXPECT_TRUE(form.editing());
+            form.Visszavonas();
+        }
+    }
 }
 
 TEST(VersionHistory, ShippedFileReads)

@@ -81,7 +81,7 @@ TEST_F(GridLayoutTest, SaveAndLoadRoundTrip)
     h->hideSection(2);
     {
         GridLayoutFile file(path());
-        SaveGridLayout(file, gridWindowName(&window), grid);
+        ASSERT_TRUE(SaveGridLayout(file, gridWindowName(&window), grid));
     }
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

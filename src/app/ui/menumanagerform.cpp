@@ -1,6 +1,7 @@
 #include "app/ui/menumanagerform.h"
 #include "app/ui/buttonpictures.h"
 #include "app/ui/formpropman.h"
+#include "app/users.h"
 #include "core/session.h"
 #include "core/ui/messages.h"
 #include "core/ui/progressform.h"
@@ -258,11 +259,12 @@ void TMenuManagerForm::toggleItem(const QString &name)
 bool TMenuManagerForm::SaveStructure()
 {
     const QString user = m_treeUser;
-    QSqlQuery q(m_main.data().ZConnection());
-    q.prepare(QStringLiteral("SELECT munkat_superuser FROM munkat WHERE munkat_userid = ? ORDER BY kod LIMIT 1"));
-    q.addBindValue(user);
-    const bool admin = q.exec() && q.next() && q.value(0).toInt() == 1;
-    if (admin) {
+    const auto info = GetUserInfo(m_main.data().ZConnection(), user);
+    if (!info) {
+        ShowMessage(this, DialogCaption(), info.error(), QMessageBox::Warning);
+        return false;
+    }
+    if (info.value().found && info.value().munkat_superuser == 1) {
         ShowMessage(this, QStringLiteral("Információ az adminisztrátor jogosultságról"),
                     QStringLiteral("Adminisztrátor jogosultsággal együtt jár az összes menüpont használati engedélye,\r"
                                    "így egyik menüpont sem tiltható le az andminisztrátor elől."));

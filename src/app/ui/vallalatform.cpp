@@ -91,6 +91,7 @@ void TVallalatForm::buildUi()
     addText(company, g, r++, QStringLiteral("va_vallcim"), QStringLiteral("Cím a listákon:"), 80);
     addText(company, g, r++, QStringLiteral("va_adosz"), QStringLiteral("Adóig.sz.:"), 20);
     addText(company, g, r++, QStringLiteral("va_banksz"), QStringLiteral("Bank szsz.:"), 26);
+    addText(company, g, r++, QStringLiteral("va_bic"), QStringLiteral("BIC:"), 11);
     addText(company, g, r++, QStringLiteral("va_banksz_vez_int"), QStringLiteral("Bank sz.vez.i.:"), 80);
     addText(company, g, r++, QStringLiteral("va_banksz_csop"), QStringLiteral("Csoportos\nbeszedéshez\nhasznált \nBank szsz.:"), 30);
     addText(company, g, r++, QStringLiteral("otp_felad_kod"), QStringLiteral("Pint.felad.kód:"), 16);
@@ -321,6 +322,12 @@ bool TVallalatForm::fillRecord(QSqlRecord &record, QString *error) const
                 return false;
             }
             record.setValue(it.key(), sealed.value());
+        } else if (it.key() == QLatin1String("va_bic")) {
+            if (const auto bad = CompanyBicError(text)) {
+                *error = *bad;
+                return false;
+            }
+            record.setValue(it.key(), text.trimmed().toUpper());
         } else {
             record.setValue(it.key(), text);
         }

@@ -10,7 +10,8 @@ namespace tovrin {
 void ConnectSubsystems(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared)
 {
     shared.gridFile = GridLayoutFile(activeGridLayoutFilePath(session.programDir, session.userId));
-    shared.gridFile.load();
+    // Read again at each login, where a failure is told; before it there is no one to tell.
+    (void)shared.gridFile.load();
     // The user's print settings and grid layouts are read at each login.
     mainWindow.addLoginHook([&mainWindow, &session, &data, &shared] {
         shared.reportSlots.clear();

@@ -2,7 +2,7 @@
 #include "app/notices.h"
 #include "app/ui/formpropman.h"
 #include "app/wiring/programwindows.h"
-#include "billing/ui/billingwindows.h"
+#include "billing/ui/invoiceprintactions.h"
 #include "browse/windownames.h"
 #include "db/tdmdata.h"
 #include "taxauthority/ui/tnav_adohatosagi_ellenorzesi_adatszolgaltatas_ablakform.h"
@@ -30,14 +30,8 @@ NavLogSelection SelectionFor(const NavLogFilter &notice)
 void ConnectTaxAuthority(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared)
 {
     TaxAuthorityHooks extra;
-    // Until the invoice print is part of the program, the invoice is shown among its
-    // contract's documents in the document register's view.
-    extra.showInvoice = [&mainWindow, &data](QWidget *parent, int szamlaKod) {
-        auto *billing = mainWindow.findChild<BillingWindows *>();
-        const auto szerzodes = data.GetSQLResult(QStringLiteral("select szamla_szerzodeskod from szamla where kod = ?"), {szamlaKod});
-        if (billing && szerzodes && szerzodes.value().toInt() != 0)
-            billing->showContractDocuments(parent, szerzodes.value().toInt(), QString(), QString());
-    };
+    // "Fő bizonylat" shows the invoice itself, as the document views of the billing windows do.
+    extra.showInvoice = [&data](QWidget *parent, int szamlaKod) { ViewDocument(data, parent, szamlaKod); };
 
     auto *exportForm = new TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(data, extra, &mainWindow);
     mainWindow.menuDispatch().set(MenuItemName::NavAdatszolgaltatas, [exportForm] { exportForm->execForm(); });

@@ -106,7 +106,7 @@ void TszlaprintForm::printAll()
     m_stop = false;
     Button_Nyomtatas->setEnabled(false);
     Button_Frissites->setEnabled(false);
-    AddLogItem(m_data, QStringLiteral("SZÁMLA NYOMTATÁS KEZDÉSE  "), QString());
+    (void)AddLogItem(m_data, QStringLiteral("SZÁMLA NYOMTATÁS KEZDÉSE  "), QString());   // a note of the run; printing goes on without it
     int copies = m_data.session().config.Copy;
     if (copies <= 0)
         copies = 3;
@@ -135,7 +135,7 @@ void TszlaprintForm::printAll()
     Button_Frissites->setEnabled(true);
     if (stopped) {
         HookTell(m_hooks, this, ApplicationTitle() + QStringLiteral(" dialog"), QStringLiteral("Felhasználói leállítás."));
-        AddLogItem(m_data, QStringLiteral("SZÁMLA NYOMTATÁS LEÁLLÍTÁS  "), QString());
+        (void)AddLogItem(m_data, QStringLiteral("SZÁMLA NYOMTATÁS LEÁLLÍTÁS  "), QString());   // a note of the run, best effort
         refresh();
     }
     Button_Nyomtatas->setEnabled(m_model->rowCount() > 0);

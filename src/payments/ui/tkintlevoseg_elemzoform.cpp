@@ -114,8 +114,9 @@ ReceivablesQuery Tkintlevoseg_elemzoForm::query() const
 void Tkintlevoseg_elemzoForm::run()
 {
     const ReceivablesQuery q = query();
-    SaveWorkFile(QStringLiteral("kintlevoseg_elemzoForm_ZQuery_Szamla.sql"), ReceivablesDocumentStatement(q).toUtf8());
-    SaveWorkFile(QStringLiteral("kintlevoseg_elemzoForm_zQuery_szabad_tetelek.sql"), ReceivablesPaymentStatement(q).toUtf8());
+    // Diagnostic copies of the statements, best effort: the analysis runs without them.
+    (void)SaveWorkFile(QStringLiteral("kintlevoseg_elemzoForm_ZQuery_Szamla.sql"), ReceivablesDocumentStatement(q).toUtf8());
+    (void)SaveWorkFile(QStringLiteral("kintlevoseg_elemzoForm_zQuery_szabad_tetelek.sql"), ReceivablesPaymentStatement(q).toUtf8());
     beginRun();
     auto res = LoadReceivables(data().ZConnection(), q, [this](const QString &text) { return progress(text); });
     endRun();

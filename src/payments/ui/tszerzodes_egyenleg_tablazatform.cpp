@@ -76,7 +76,8 @@ BalanceQuery TSzerzodes_egyenleg_tablazatForm::query() const
 void TSzerzodes_egyenleg_tablazatForm::run()
 {
     const BalanceQuery q = query();
-    SaveWorkFile(QStringLiteral("Szerzodes_egyenleg_tablazatForm_Query_Szerzodes.sql"), BalanceStatement(q).toUtf8());
+    // Diagnostic copy of the statement, best effort.
+    (void)SaveWorkFile(QStringLiteral("Szerzodes_egyenleg_tablazatForm_Query_Szerzodes.sql"), BalanceStatement(q).toUtf8());
     beginRun();
     progress(kBalanceProgressText);
     auto rows = LoadBalances(data().ZConnection(), q, [this](int done, int total) { return progress(kBalanceProgressText, done, total); });

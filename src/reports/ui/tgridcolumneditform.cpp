@@ -69,7 +69,7 @@ void TGridColumnEditForm::refreshList()
 {
     if (!m_grid || !m_grid->model())
         return;
-    SaveGridLayout(m_file, m_window, m_grid);
+    SaveGridLayoutOrTell(m_file, m_window, m_grid, this);
     m_filling = true;
     m_list->clear();
     QHeaderView *h = m_grid->horizontalHeader();
@@ -135,7 +135,7 @@ void TGridColumnEditForm::applyListOrder()
         if (from != i)
             h->moveSection(from, i);
     }
-    SaveGridLayout(m_file, m_window, m_grid);
+    SaveGridLayoutOrTell(m_file, m_window, m_grid, this);
 }
 
 void TGridColumnEditForm::optimalWidths()

@@ -487,13 +487,16 @@ void TReport_Init_Form::preview()
     pv->setCopies(SpinEditPeldany->value());
     if (m_modalPreview) {
         pv->showMaximized();
-        pv->produce(*m_report, *m_source);
-        pv->exec();
+        if (pv->produce(*m_report, *m_source))   // a failure has been told by the preview
+            pv->exec();
         delete pv;
     } else {
         pv->setAttribute(Qt::WA_DeleteOnClose);
         pv->show();
-        pv->produce(*m_report, *m_source);
+        if (!pv->produce(*m_report, *m_source)) {   // told by the preview; no empty preview stays open
+            pv->close();
+            pv = nullptr;
+        }
         m_lastPreview = pv;
     }
     accept();
