@@ -37,7 +37,8 @@ QString BalanceStatement(const BalanceQuery &query)
     const QString d = QStringLiteral("coalesce(szamla.szamla_teljdatum, DATE '1899-12-30')");
     const QString numbered = QStringLiteral("coalesce(szamla.szamla_bizonylatszam, '') <> ''");
     QStringList s;
-    s << QStringLiteral("select szerzodes.kod, szerzodes.fizeto_neve, get_ingatlan_adatsor(ingatlan.kod, false) as ingatlan,")
+    s << QStringLiteral("select szerzodes.kod, szerzodes.fizeto_neve, ingatlan_adatsor(utcakod.telepules, utcakod.t_nev, ingatlan.hazszam,")
+      << QStringLiteral("           ingatlan.lepcsohaz, ingatlan.emelet, ingatlan.lakas, ingatlan.hrsz, false) as ingatlan,")
       << QStringLiteral("       coalesce(utcakod.t_nev, '') || ' ' || coalesce(ingatlan.hazszam, '') as haz,")
       << QStringLiteral("       szerzodes.jogviszony_kezdete, szerzodes.jogviszony_vege, szerzodes.jogviszony_lejarta,")
       << QStringLiteral("       coalesce(b.elotte, 0) - coalesce(sz.elotte, 0) as nyito, coalesce(sz.eloszamla, 0) as eloszamla,")

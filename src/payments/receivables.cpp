@@ -95,26 +95,29 @@ QString ReceivablesDocumentStatement(const ReceivablesQuery &query)
     // index of the bucket; a negative charge (a storno) is an overpayment (bucket -2).
     QStringList limits;
     for (size_t i = 0; i < kBucketLimits.size(); ++i)
-        limits << QStringLiteral("WHEN age < %1 THEN %2").arg(kBucketLimits[i]).arg(i);
+        limits << QStringLiteral("WHEN x.age < %1 THEN %2").arg(kBucketLimits[i]).arg(i);
+    // One pass over the documents: each (contract, bucket) group carries the smallest key of
+    // its documents, and a contract's key is the smallest of its few groups'.
     QStringList s;
-    s << QStringLiteral("with d as (select szamla.szamla_szerzodeskod as szerz, %1 as a,").arg(ChargedAmountSql())
-      << QStringLiteral("       CAST(:r AS date) - coalesce(szamla.szamla_teljdatum, DATE '1899-12-30') as age,")
-      << QStringLiteral("       %1 as rk").arg(orderKey(query.sorrend))
-      << QStringLiteral("  from szamla")
-      << QStringLiteral("  left join szerzodes on szerzodes.kod = szamla.szamla_szerzodeskod")
-      << QStringLiteral("  left join ingatlan on ingatlan.kod = szerzodes.ingatlankod")
-      << QStringLiteral("  left join utcakod on utcakod.kod = ingatlan.utcakod")
-      << QStringLiteral("  where coalesce(szamla.szamla_bizonylatszam, '') <> '' and szamla.szamla_datum <= :r")
-      << QStringLiteral("    and szamla.szamla_besorolaskod = ANY(CAST(:besorolasok AS integer[]))");
-    if (query.partnerKod != 0)
-        s << QStringLiteral("    and szamla.szamla_partnerkod = :partner");
-    // Contracts are ranked once by their smallest key; the groups then follow the rank.
-    s << QStringLiteral("), g as (select coalesce(szerz, 0) as szerz, CASE WHEN a < 0 THEN -2 WHEN age < 0 THEN -1 %1 ELSE %2 END as bucket,")
+    s << QStringLiteral("with g as (")
+      << QStringLiteral("  select coalesce(szamla.szamla_szerzodeskod, 0) as szerz,")
+      << QStringLiteral("         CASE WHEN x.a < 0 THEN -2 WHEN x.age < 0 THEN -1 %1 ELSE %2 END as bucket,")
              .arg(limits.join(QLatin1Char(' ')))
              .arg(kBucketCount - 1)
-      << QStringLiteral("       sum(a) as a from d group by 1, 2)")
-      << QStringLiteral(", r as (select coalesce(szerz, 0) as szerz, row_number() over (order by min(rk), coalesce(szerz, 0)) as rn")
-      << QStringLiteral("       from d group by 1)")
+      << QStringLiteral("         sum(x.a) as a, min(%1) as rk").arg(orderKey(query.sorrend))
+      << QStringLiteral("    from szamla")
+      << QStringLiteral("    left join szerzodes on szerzodes.kod = szamla.szamla_szerzodeskod")
+      << QStringLiteral("    left join ingatlan on ingatlan.kod = szerzodes.ingatlankod")
+      << QStringLiteral("    left join utcakod on utcakod.kod = ingatlan.utcakod")
+      << QStringLiteral("    cross join lateral (select %1 as a,").arg(ChargedAmountSql())
+      << QStringLiteral("         CAST(:r AS date) - coalesce(szamla.szamla_teljdatum, DATE '1899-12-30') as age) x")
+      << QStringLiteral("    where coalesce(szamla.szamla_bizonylatszam, '') <> '' and szamla.szamla_datum <= :r")
+      << QStringLiteral("      and szamla.szamla_besorolaskod = ANY(CAST(:besorolasok AS integer[]))");
+    if (query.partnerKod != 0)
+        s << QStringLiteral("      and szamla.szamla_partnerkod = :partner");
+    // Contracts are ranked once by their smallest key (then their code); the groups follow the rank.
+    s << QStringLiteral("    group by 1, 2)")
+      << QStringLiteral(", r as (select szerz, row_number() over (order by min(rk), szerz) as rn from g group by szerz)")
       << QStringLiteral("select g.szerz, g.bucket, g.a, r.rn from g join r on r.szerz = g.szerz order by r.rn, g.bucket");
     return s.join(QLatin1Char('\n'));
 }

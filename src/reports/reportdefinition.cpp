@@ -92,6 +92,18 @@ void AddFilterCaption(ReportElement &label, const QString &text)
     label.text += text;
 }
 
+ReportElement PictureElement(const QPicture &picture, double height, double gap)
+{
+    ReportElement e;
+    e.kind = ElementKind::Picture;
+    e.name = QStringLiteral("picture");
+    e.picture = picture;
+    e.top = gap;
+    e.height = height;
+    e.offerInColumnList = false;
+    return e;
+}
+
 void SyncBandColumns(const ReportBand &source, ReportBand &target)
 {
     for (const ReportElement &s : source.elements) {

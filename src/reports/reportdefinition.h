@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMarginsF>
 #include <QPageSize>
+#include <QPicture>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,7 @@ enum class ElementKind {
     PageNumber,   // text + " " + page number
     PrintTime,    // text + " " + the time the report was produced
     Line,         // a horizontal line along the element's top
+    Picture,      // a recorded drawing (a chart), scaled into its box below the band's texts
 };
 
 enum class AggregateKind { Sum, Count, Min, Max, Avg };
@@ -70,6 +72,10 @@ struct ReportElement {
     bool offerInColumnList = true;   // false: never offered in the print panel's column list
     bool alwaysChecked = false;      // listed as printed whatever the stored choice says
     double designWidth = 0;          // the header label's width before the first layout
+    // A picture stands below every text of its band (top is its distance from them), so
+    // that laying the columns out again never runs totals into it. width <= 0: the band's
+    // width; the drawing keeps its proportions inside the box.
+    QPicture picture;
 
     QFont font() const;
 };
@@ -121,6 +127,9 @@ struct ReportDefinition {
 // The calling window's filter caption: an empty label becomes "Szűrő:"; a non-empty text is
 // appended, preceded by "  *  " unless the label is still just "Szűrő:".
 void AddFilterCaption(ReportElement &label, const QString &text);
+
+// A picture element of the given height (layout units) across the band, gap above it.
+ReportElement PictureElement(const QPicture &picture, double height, double gap = 8);
 
 // For every element of source with a positive tag, the element of target with the same
 // tag takes its enabled state, left position and width.

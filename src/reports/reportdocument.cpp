@@ -1,5 +1,6 @@
 #include "reports/reportdocument.h"
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 namespace tovrin {
@@ -14,6 +15,28 @@ QStringList ReportDocument::pageTexts(int index) const
             out << it.text;
     return out;
 }
+
+namespace {
+
+// Played back as recorded (vector on a PDF or printer), scaled to fit the box and centred.
+void drawPicture(QPainter &painter, const QRectF &box, const QPicture &picture)
+{
+    const QRectF src = picture.boundingRect();
+    if (src.isEmpty() || box.isEmpty())
+        return;
+    const double s = std::min(box.width() / src.width(), box.height() / src.height());
+    painter.save();
+    painter.translate(box.left() + (box.width() - src.width() * s) / 2, box.top() + (box.height() - src.height() * s) / 2);
+    // Playback scales by the device's resolution over the picture's own; undo that, the box
+    // already is in device pixels.
+    const double dpi = painter.device() ? painter.device()->logicalDpiX() : picture.logicalDpiX();
+    const double playback = dpi > 0 ? picture.logicalDpiX() / dpi : 1.0;
+    painter.scale(s * playback, s * playback);
+    painter.drawPicture(-src.topLeft() / playback, picture);
+    painter.restore();
+}
+
+} // namespace
 
 void paintReportPage(QPainter &painter, const ReportDocument &doc, int index, double scale)
 {
@@ -38,6 +61,9 @@ void paintReportPage(QPainter &painter, const ReportDocument &doc, int index, do
             painter.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.top()));
             break;
         }
+        case PageItem::Picture:
+            drawPicture(painter, map(it.rect), it.picture);
+            break;
         case PageItem::Text:
             painter.setPen(it.color);
             painter.setFont(it.font);

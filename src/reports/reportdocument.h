@@ -6,13 +6,14 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPicture>
 #include <QPainter>
 #include <QRectF>
 
 namespace tovrin {
 
 struct PageItem {
-    enum Kind { Text, Fill, Line };
+    enum Kind { Text, Fill, Line, Picture };
     Kind kind = Text;
     QRectF rect;                 // for a line: from top-left to top-right
     QString text;
@@ -20,6 +21,7 @@ struct PageItem {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor color = Qt::black;
     double penWidth = 0.75;      // lines, in layout units
+    QPicture picture;            // drawn scaled into rect, keeping its proportions
 };
 
 struct ReportPage {

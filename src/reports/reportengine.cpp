@@ -121,6 +121,8 @@ public:
             case ElementKind::Line:
                 v.text = e.text;
                 break;
+            case ElementKind::Picture:
+                break;
             }
             out << v;
         }
@@ -251,15 +253,28 @@ double elementHeight(const ReportElement &e, const TextMeasurer &m)
 {
     if (e.kind == ElementKind::Line)
         return std::max(1.0, e.height);
+    if (e.kind == ElementKind::Picture)
+        return std::max(0.0, e.height);
     return std::max(e.height, m.lineHeight(e.font()) + 2);
+}
+
+// The bottom of the band's texts and lines: where its pictures start.
+double textBottomWith(const ReportBand &band, const TextMeasurer &m)
+{
+    double h = 0;
+    for (const ReportElement &e : band.elements)
+        if (e.enabled && e.kind != ElementKind::Picture)
+            h = std::max(h, e.top + elementHeight(e, m));
+    return h;
 }
 
 double bandHeightWith(const ReportBand &band, const TextMeasurer &m)
 {
-    double h = band.height;
+    const double texts = textBottomWith(band, m);
+    double h = std::max(band.height, texts);
     for (const ReportElement &e : band.elements)
-        if (e.enabled)
-            h = std::max(h, e.top + elementHeight(e, m));
+        if (e.enabled && e.kind == ElementKind::Picture)
+            h = std::max(h, texts + e.top + elementHeight(e, m));
     return h;
 }
 
@@ -363,6 +378,16 @@ private:
                 page.items << line(m_left + e.left, m_y + e.top, w);
                 continue;
             }
+            if (e.kind == ElementKind::Picture) {
+                if (e.picture.isNull() || w <= 0)
+                    continue;
+                PageItem pic;
+                pic.kind = PageItem::Picture;
+                pic.picture = e.picture;
+                pic.rect = QRectF(m_left + e.left, m_y + textBottomWith(band, m_measure) + e.top, w, elementHeight(e, m_measure));
+                page.items << pic;
+                continue;
+            }
             if (v.text.isEmpty() || w <= 0)
                 continue;
             PageItem it;
@@ -435,6 +460,7 @@ QList<ElementValue> pageBandValues(const ReportBand &band, int pageNumber, const
             break;
         case ElementKind::DataField:
         case ElementKind::Aggregate:
+        case ElementKind::Picture:
             break;
         }
         out << v;

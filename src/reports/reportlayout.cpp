@@ -127,7 +127,7 @@ void applyFontSize(ReportDefinition &def, int fontSize)
 {
     const auto apply = [fontSize](ReportBand &b, bool columnsOnly) {
         for (ReportElement &e : b.elements)
-            if (e.kind != ElementKind::Line && (!columnsOnly || e.tag > 0))
+            if (e.kind != ElementKind::Line && e.kind != ElementKind::Picture && (!columnsOnly || e.tag > 0))
                 e.fontSize = fontSize;
     };
     apply(def.columnHeader, false);
@@ -321,7 +321,7 @@ void keepCaptionsClear(ReportBand &band)
     bool above = false;
     double captionTop = 0, captionBottom = 0;
     for (ReportElement &c : band.elements) {
-        if (!c.enabled || c.tag > 0 || c.kind == ElementKind::Line || c.left > firstTotal)
+        if (!c.enabled || c.tag > 0 || c.kind == ElementKind::Line || c.kind == ElementKind::Picture || c.left > firstTotal)
             continue;
         const double room = firstTotal - c.left - kGap;
         const double need = c.kind == ElementKind::Label ? measure.width(c.text, c.font()) + 2 : kLeastNameRoom;

@@ -5,6 +5,7 @@
 #include "payments/ui/tkintlevoseg_elemzoform.h"
 #include "payments/ui/tszerzodes_egyenleg_tablazatform.h"
 #include "reports/reportengine.h"
+#include "reports/reportexport.h"
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -14,6 +15,9 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QComboBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace tovrin::test {
 namespace {
@@ -32,6 +36,21 @@ protected:
     {
         const int f = lastJob.source->fieldIndex(field);
         return lastJob.source->value(row, f).toString();
+    }
+    // The text of the printed report as a PDF (empty without pdftotext).
+    QString pdfText() const
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            return {};
+        auto doc = renderReport(*lastJob.report, *lastJob.source);
+        EXPECT_TRUE(doc.ok());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lista.pdf"));
+        EXPECT_TRUE(writePdf(path, doc.value()).ok());
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
     }
     int k = 0;
     WindowHooks hooks;
@@ -72,6 +91,12 @@ TEST_F(ListWindows, BalanceWindowPrintsTheTickedClassesAndDrawsTheMonths)
     EXPECT_EQ(lastJob.report->groups.size(), 1);
     EXPECT_EQ(form.Chart->chart()->series().size(), 1);
     EXPECT_FALSE(form.running());
+    // The chart prints below the totals: its title and month labels are in the PDF.
+    const QString text = pdfText();
+    if (!text.isEmpty()) {
+        EXPECT_TRUE(text.contains("havonta")) << text.toStdString();
+        EXPECT_TRUE(text.contains("2012.02"));
+    }
 
     // Nothing ticked: nothing listed.
     for (int i = 0; i < form.CheckListBox_Besorolas->count(); ++i)
@@ -94,6 +119,11 @@ TEST_F(ListWindows, ReceivablesWindowAgesAtTheChosenMonth)
     EXPECT_EQ(cell(0, "3honap"), "-5000");
     EXPECT_EQ(cell(0, "osszesen"), "-5000");
     EXPECT_EQ(form.Chart->chart()->series().size(), 1);
+    const QString text = pdfText();
+    if (!text.isEmpty()) {
+        EXPECT_TRUE(text.contains("kor szerint")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Tartozás"));
+    }
 
     form.SpinEdit_Ev->setValue(2011);   // before the invoice: nothing owed
     form.Nyomtatas->trigger();

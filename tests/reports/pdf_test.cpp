@@ -2,6 +2,8 @@
 #include "reports/reportexport.h"
 #include "reports/reportlayout.h"
 #include "report_samples.h"
+#include <QPainter>
+#include <QPicture>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -142,4 +144,57 @@ TEST(ReportEngine, AlternateRowsAreShaded)
         if (it.kind == PageItem::Fill && it.color == def.shadeColor)
             ++fills;
     EXPECT_EQ(fills, 2);   // records 2 and 4
+}
+
+// A chart recorded as a picture prints in the summary band below the totals, as vector
+// drawing: its texts are in the PDF's text.
+TEST(ReportPdf, SummaryPictureStandsBelowTheTotalsAndPrintsItsTexts)
+{
+    QPicture chart;
+    {
+        QPainter p(&chart);
+        p.setFont(QFont(QString::fromLatin1(kReportFontFamily), 12));
+        p.drawRect(QRectF(0, 0, 400, 200));
+        p.fillRect(QRectF(40, 60, 60, 120), Qt::darkBlue);
+        p.drawText(QRectF(0, 0, 400, 40), Qt::AlignCenter, QStringLiteral("Havi befizetések 2012"));
+        p.drawText(QRectF(40, 180, 60, 20), Qt::AlignCenter, QStringLiteral("2012.03"));
+    }
+    ReportDefinition def = test::sampleReport();
+    def.summary.elements << PictureElement(chart, 200);
+    MemoryTable data = test::sampleInvoices(3);
+    const ReportDocument doc = preparedDocument(def, data);
+    ASSERT_EQ(doc.pageCount(), 1);
+
+    const ReportPage &page = doc.pages.last();
+    double totalsBottom = 0;
+    const PageItem *picture = nullptr;
+    for (const PageItem &it : page.items) {
+        if (it.kind == PageItem::Text && it.text == QStringLiteral("6 000"))
+            totalsBottom = it.rect.bottom();
+        if (it.kind == PageItem::Picture)
+            picture = &it;
+    }
+    ASSERT_GT(totalsBottom, 0) << "the total of the sample";
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GE(picture->rect.top(), totalsBottom);
+    EXPECT_DOUBLE_EQ(picture->rect.height(), 200);
+    EXPECT_NEAR(picture->rect.width(), def.page.printableWidthUnits(), 1);
+
+    // The preview paints it: dark bars appear in the picture's box.
+    const QImage img = renderReportPage(doc, 0, 1.0);
+    const QRectF box = picture->rect;
+    int dark = 0;
+    for (int y = int(box.top()); y < int(box.bottom()); y += 2)
+        for (int x = int(box.left()); x < int(box.right()); x += 2)
+            dark += qGray(img.pixel(x, y)) < 80;
+    EXPECT_GT(dark, 100);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grafikon.pdf"));
+    ASSERT_TRUE(writePdf(path, doc));
+    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Havi befizetések 2012"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2012.03")));
 }

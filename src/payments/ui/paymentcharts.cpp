@@ -5,14 +5,18 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QPainter>
 #include <QValueAxis>
 #include <algorithm>
 
 namespace tovrin {
 
-void ShowBarChart(QChartView *view, const QString &title, const QStringList &categories, const QList<ChartSeries> &series,
-                  int colorMain)
+QChart *MakeBarChart(const BarChart &data, int colorMain)
 {
+    const QString &title = data.title;
+    const QStringList &categories = data.categories;
+    const QList<ChartSeries> &series = data.series;
     const ThemePalette &palette = SelectPalette(colorMain);
     auto *chart = new QChart;
     chart->setTitle(title);
@@ -50,10 +54,33 @@ void ShowBarChart(QChartView *view, const QString &title, const QStringList &cat
     bars->attachAxis(y);
     chart->legend()->setFont(ThemeFont(8));
     chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+void ShowBarChart(QChartView *view, const QString &title, const QStringList &categories, const QList<ChartSeries> &series,
+                  int colorMain)
+{
+    QChart *chart = MakeBarChart(BarChart{title, categories, series}, colorMain);
     QChart *old = view->chart();
     view->setChart(chart);
     view->setRenderHint(QPainter::Antialiasing);
     delete old;
+}
+
+QPicture BarChartPicture(const BarChart &data, int colorMain, const QSizeF &size)
+{
+    QGraphicsScene scene;
+    QChart *chart = MakeBarChart(data, colorMain);
+    scene.addItem(chart);   // the scene owns it
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setGeometry(QRectF(QPointF(0, 0), size));
+    const QRectF area(QPointF(0, 0), size);
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, area, area);
+    painter.end();
+    return picture;
 }
 
 } // namespace tovrin

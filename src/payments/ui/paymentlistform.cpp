@@ -4,6 +4,7 @@
 #include "core/ui/theme.h"
 #include "db/tdmdata.h"
 #include <QAction>
+#include <algorithm>
 #include <QChartView>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -112,6 +113,7 @@ void PaymentListForm::beginRun()
 {
     m_running = true;
     m_stop = false;
+    m_chart = BarChart();
     Nyomtatas->setEnabled(false);
     Kilepes->setEnabled(false);
     Megszakitas->setEnabled(true);
@@ -129,8 +131,19 @@ void PaymentListForm::endRun()
     Megszakitas->setEnabled(false);
 }
 
+void PaymentListForm::showChart(const BarChart &chart)
+{
+    m_chart = chart;
+    ShowBarChart(Chart, chart.title, chart.categories, chart.series, m_data.session().colorMain);
+}
+
 void PaymentListForm::print(PaymentReport report)
 {
+    if (!m_chart.isEmpty() && report.report) {
+        // The chart goes below the totals, as wide as the page allows and 75 mm high.
+        const QSizeF size(std::min(report.report->page.printableWidthUnits(), mmToUnits(270)), mmToUnits(75));
+        report.report->summary.elements << PictureElement(BarChartPicture(m_chart, m_data.session().colorMain, size), size.height());
+    }
     m_last = report;
     if (report.rows->rowCount() == 0) {
         tell(kEmptyListCaption, kEmptyListText);

@@ -5,6 +5,7 @@
 // panel hand-over and a bar chart beside the filters that follows the colour theme.
 #include "browse/ui/windowhooks.h"
 #include "payments/paymentreports.h"
+#include "payments/ui/paymentcharts.h"
 #include <QDialog>
 
 class QAction;
@@ -48,6 +49,8 @@ protected:
     bool progress(const QString &text, int done = 0, int total = 0);
     void beginRun();
     void endRun();
+    // Shows the chart beside the filters; the next printed report carries it in its summary.
+    void showChart(const BarChart &chart);
     // Hands the report to the print panel, or says the list is empty.
     void print(PaymentReport report);
     void tell(const QString &caption, const QString &text);
@@ -63,6 +66,7 @@ private:
     bool m_running = false;
     bool m_stop = false;
     PaymentReport m_last;
+    BarChart m_chart;
 };
 
 } // namespace tovrin

@@ -134,7 +134,7 @@ void Tkintlevoseg_elemzoForm::run()
             sum -= r.honap[size_t(i)];
         owed.values << sum;
     }
-    ShowBarChart(Chart, QStringLiteral("Kintlévőség kor szerint"), BucketCaptions(), {owed}, data().session().colorMain);
+    showChart(BarChart{QStringLiteral("Kintlévőség kor szerint"), BucketCaptions(), {owed}});
     print(ReceivablesReport(q, res.value().rows, company()));
 }
 

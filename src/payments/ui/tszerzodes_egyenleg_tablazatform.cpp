@@ -95,7 +95,7 @@ void TSzerzodes_egyenleg_tablazatForm::run()
             billed.values << double(m.szamla);
             paid.values << double(m.fizetve);
         }
-        ShowBarChart(Chart, QStringLiteral("Számlázott és befizetett összegek havonta"), labels, {billed, paid}, data().session().colorMain);
+        showChart(BarChart{QStringLiteral("Számlázott és befizetett összegek havonta"), labels, {billed, paid}});
     }
     print(BalanceReport(q, rows.value(), CheckBox_Reszosszesites->isEnabled() && CheckBox_Reszosszesites->isChecked(), company()));
 }
