@@ -86,7 +86,7 @@ TEST_F(StreetWindow, ShowingPagingAndTheLimitQuestion)
     form->doLimitClick();
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_TRUE(prompts.asked[0].startsWith(QStringLiteral("Limit felügyelés|A sorlimit kikapcsolása")));
-    EXPECT_FALSE(c->LimitOff);
+    EXPECT_FALSE(c->limitOff());
     prompts.answers = {true};
     form->doLimitClick();
     EXPECT_EQ(form->Label_limit->text(), QStringLiteral("limit kikapcsolva."));

@@ -16,6 +16,7 @@
 #include "browse/browsecontroller.h"
 #include "browse/ui/fieldbinder.h"
 #include "browse/ui/listprint.h"
+#include "browse/ui/pagingbar.h"
 #include "browse/ui/windowhooks.h"
 #include <QDialog>
 #include <QKeySequence>
@@ -70,6 +71,7 @@ public:
     QToolButton *SpeedButton_Of_Last = nullptr;
     QLabel *Label_Of_No = nullptr;
     QLabel *Label_limit = nullptr;
+    PagingBar *Paging = nullptr;
     QTableView *DBGridMAIN = nullptr;
     QFrame *Panel_Also = nullptr;
     QLabel *Label_kod = nullptr;
