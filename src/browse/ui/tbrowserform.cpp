@@ -144,12 +144,6 @@ void TBrowserForm::buildUi()
     QStyle *st = style();
     SpeedButton5 = toolButton(QStringLiteral("Szűrési feltételek törlése"), st->standardIcon(QStyle::SP_DialogResetButton));
     Paging = new PagingBar(Panel_SzuresSav);
-    SpeedButton_Of_First = Paging->SpeedButton_Of_First;
-    SpeedButton_Of_Prior = Paging->SpeedButton_Of_Prior;
-    SpeedButton_Of_Next = Paging->SpeedButton_Of_Next;
-    SpeedButton_Of_Last = Paging->SpeedButton_Of_Last;
-    Label_Of_No = Paging->Label_Of_No;
-    Label_limit = Paging->Label_limit;
     bar->addWidget(szures);
     bar->addSpacing(6);
     bar->addWidget(SpeedButton5);
@@ -483,7 +477,7 @@ void TBrowserForm::beginShowing()
 {
     BrowseController *c = m_controller;
     c->prepareShow();
-    Label_Of_No->setText(QStringLiteral("1"));
+    Paging->Label_Of_No->setText(QStringLiteral("1"));
     if (c->SelectMode) {
         setFilterPanelOpen(true);
         setEditorPanelOpen(!m_editorClosedInLookup && editorPanelOpen());
