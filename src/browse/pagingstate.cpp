@@ -1,4 +1,5 @@
 #include "browse/pagingstate.h"
+#include "db/tdmdata.h"
 
 namespace tovrin {
 
@@ -31,7 +32,7 @@ int PagingState::pageCount() const
 
 QString PagingState::limitLabel() const
 {
-    return m_limitOff ? QStringLiteral("limit kikapcsolva.") : QStringLiteral("max. %1 tétel!").arg(m_limit);
+    return TDMData::RecLimitLabel(m_limitOff, m_limit);
 }
 
 PagingState::Read PagingState::read(bool mayReverse) const
