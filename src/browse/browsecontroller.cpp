@@ -45,6 +45,7 @@ BrowseController::BrowseController(TDMData &data, BrowseDef def, QObject *parent
       m_model(new BrowseTableModel(m_def.columns, this))
 {
     m_model->setComputed([this](const QSqlRecord &r, const QString &field) { return computed(r, field); });
+    m_paging.setLimitOff(!m_def.paged);
 }
 
 BrowseController::~BrowseController() = default;
@@ -78,19 +79,18 @@ bool BrowseController::filterActive() const
 
 int BrowseController::limit() const
 {
-    const int l = m_data.session().dataRecLimit;
-    return l > 0 ? l : 50;
+    return PagingState::limitOf(m_data.session().dataRecLimit);
 }
 
 int BrowseController::RowCount()
 {
-    if (m_rowCount < 0 && m_open) {
+    if (!m_paging.countKnown() && m_open) {
         auto count = m_data.GetSQLRowCount(m_lastStatement);
         ++m_countsRun;
         if (count)
-            m_rowCount = count.value();
+            m_paging.setCount(count.value());
     }
-    return qMax(0, m_rowCount);
+    return m_paging.rowCount();
 }
 
 Status BrowseController::recount()
@@ -99,28 +99,24 @@ Status BrowseController::recount()
     ++m_countsRun;
     if (!count)
         return count.status();
-    m_rowCount = count.value();
+    m_paging.setCount(count.value());
     return Status::success();
 }
 
 int BrowseController::pageCount()
 {
-    if (!m_def.paged || LimitOff)
+    if (!m_def.paged || m_paging.limitOff())
         return 1;
-    return qMax(1, (RowCount() + limit() - 1) / limit());
-}
-
-QString BrowseController::limitLabel() const
-{
-    return LimitOff ? QStringLiteral("limit kikapcsolva.") : QStringLiteral("max. %1 tétel!").arg(limit());
+    RowCount();
+    return m_paging.pageCount();
 }
 
 void BrowseController::prepareShow()
 {
     if (editing())
         cancel();
-    LimitOff = false;
-    page = 1;
+    m_paging.setLimit(limit());
+    m_paging.setLimitOff(!m_def.paged);
     SelectedKod.clear();
     if (!SelectMode)
         clearFiltersOnShow();
@@ -142,9 +138,9 @@ BrowseListState BrowseController::listState() const
     s.sortDir = SortDir;
     s.selectMode = SelectMode;
     s.presetKod = PresetKod;
-    s.page = page;
-    s.limitOff = LimitOff;
-    s.limit = limit();
+    s.page = m_paging.page();
+    s.limitOff = m_paging.limitOff();
+    s.limit = m_paging.limit();
     return s;
 }
 
@@ -177,38 +173,28 @@ QSet<QString> BrowseController::fewMatchFilters()
 
 Status BrowseController::load()
 {
+    m_paging.setLimit(limit());
     SqlConditions extra;
     addConditions(extra);
     BrowseListState state = listState();
     m_lastProbes.clear();
     state.keyFilters = fewMatchFilters();
     state.sortMatches = !state.keyFilters.isEmpty() || selectiveFilter();
-    const bool paged = m_def.paged && !LimitOff;
-    const int l = limit();
-    int first = (page - 1) * l;
-    // Other workstations add and delete rows while the list is open: a page placed from the
-    // end by an old count would skip or repeat rows, so it is placed by a fresh count.
-    if (paged && m_rowCount >= 0 && first > m_rowCount / 2) {
+    if (m_paging.needsRecount()) {
         if (Status s = recount(); !s)
             return s;
-        if (m_rowCount > 0 && first >= m_rowCount) {   // rows deleted meanwhile: the last page
-            page = (m_rowCount + l - 1) / l;
-            first = (page - 1) * l;
-            state.page = page;
-        }
+        state.page = m_paging.page();   // rows deleted meanwhile: the last page
     }
-    // A page beyond the middle of a counted list is read from the other end, so that no
-    // page costs more than half the list.
-    if (paged && m_rowCount >= 0 && first > m_rowCount / 2 && first < m_rowCount) {
-        state.reversed = true;
-        state.reverseLimit = qMin(l, m_rowCount - first);
-        state.reverseOffset = qMax(0, m_rowCount - first - l);
-    }
+    const PagingState::Read read = m_paging.read(true);
+    state.reversed = read.reversed;
+    state.reverseLimit = read.limit;
+    state.reverseOffset = read.offset;
     SqlStatement st = BuildBrowseStatement(m_def, state, extra);
     if (!m_def.sqlCopyName.isEmpty())
         (void)SaveSqlCopy(m_def.sqlCopyName, StatementCopyText(st));
+    const bool paged = !m_paging.limitOff();
     if (paged && !state.reversed)
-        st.params.insert(QStringLiteral("_reclimit"), l + 1);   // one more: does another page follow?
+        st.params.insert(QStringLiteral("_reclimit"), read.limit);   // one more: does another page follow?
     QSqlQuery q(m_data.ZConnection());
     q.setForwardOnly(true);
     if (!st.prepare(q) || !q.exec())
@@ -223,20 +209,11 @@ Status BrowseController::load()
     m_lastExecuted = st;
     m_lastStatement = state.reversed ? statement() : st;
     if (paged && !state.reversed)
-        m_lastStatement.params.insert(QStringLiteral("_reclimit"), l);
+        m_lastStatement.params.insert(QStringLiteral("_reclimit"), m_paging.limit());
 
-    if (!paged) {
-        m_hasNext = false;
-        m_rowCount = int(rows.size());
-    } else if (state.reversed) {
-        m_hasNext = first + rows.size() < m_rowCount;
-    } else {
-        m_hasNext = rows.size() > l;
-        if (m_hasNext)
-            rows.removeLast();
-        else if (!rows.isEmpty() || page == 1)
-            m_rowCount = first + int(rows.size());   // the last page tells the count itself
-    }
+    const int shown = m_paging.took(int(rows.size()), read);
+    while (rows.size() > shown)
+        rows.removeLast();
     m_model->setRows(std::move(rows));
     m_open = true;
     m_current = -1;
@@ -246,7 +223,7 @@ Status BrowseController::load()
 
 Status BrowseController::open()
 {
-    m_rowCount = -1;
+    m_paging.forgetCount();
     Status s = load();
     if (!s)
         return s;
@@ -259,10 +236,8 @@ Status BrowseController::refresh(bool resetPage)
 {
     if (!m_open || editing())
         return Status::success();
-    if (resetPage) {
-        page = 1;
-        m_rowCount = -1;   // filters or order may have changed
-    }
+    if (resetPage)
+        m_paging.reset();   // filters or order may have changed
     const int kod = currentKod();
     Status s = load();
     if (!s)
@@ -287,7 +262,7 @@ Status BrowseController::firstPage()
 {
     if (editing())
         return Status::success();
-    page = 1;
+    m_paging.toFirst();
     return refresh(false);
 }
 
@@ -295,8 +270,7 @@ Status BrowseController::priorPage()
 {
     if (editing())
         return Status::success();
-    if (page > 1)
-        --page;
+    m_paging.toPrior();
     return refresh(false);
 }
 
@@ -304,8 +278,7 @@ Status BrowseController::nextPage()
 {
     if (editing())
         return Status::success();
-    if (m_hasNext)
-        ++page;
+    m_paging.toNext();
     return refresh(false);
 }
 
@@ -314,11 +287,11 @@ Status BrowseController::lastPage()
     if (editing())
         return Status::success();
     // The last page is where other workstations' new rows land: counted afresh.
-    if (m_open && m_def.paged && !LimitOff) {
+    if (m_open && !m_paging.limitOff()) {
         if (Status s = recount(); !s)
             return s;
     }
-    page = pageCount();
+    m_paging.toLast();
     return refresh(false);
 }
 
@@ -326,7 +299,7 @@ Status BrowseController::setLimitOff(bool off)
 {
     if (editing())
         return Status::success();
-    LimitOff = off;
+    m_paging.setLimitOff(off || !m_def.paged);
     return refresh(true);
 }
 
@@ -546,8 +519,7 @@ PostOutcome BrowseController::post()
         const int at = qMax(0, m_current);
         m_model->insertRowAt(at, row);
         m_current = at;
-        if (m_rowCount >= 0)
-            ++m_rowCount;
+        m_paging.rowAdded();
     } else {
         m_model->replaceRow(m_current, row);
     }
@@ -594,8 +566,7 @@ DeleteOutcome BrowseController::deleteCurrent()
     if (!m_def.logDelete.isEmpty())
         (void)AddLogItem(m_data, m_def.logDelete, kLogDeleted + logText(row));   // the row is gone; the note is best effort
     m_model->removeRowAt(m_current);
-    if (m_rowCount > 0)
-        --m_rowCount;
+    m_paging.rowRemoved();
     const int n = m_model->rowCount();
     m_current = n == 0 ? -1 : qMin(m_current, n - 1);
     emit currentChanged();

@@ -10,6 +10,7 @@
 #include "browse/browsedef.h"
 #include "browse/browsestatement.h"
 #include "browse/browsetablemodel.h"
+#include "browse/pagingstate.h"
 #include "browse/tablestore.h"
 #include <QMap>
 #include <QObject>
@@ -60,12 +61,14 @@ public:
     // --- list state ---
     QString SortField;
     int SortDir = kSortAscending;
-    bool LimitOff = false;
-    int page = 1;
-    // Rows matching the filters. Counted only when paging needs it (the last page): a page
-    // fetches one row more than it shows to know whether another page follows.
+    // Page, record limit and row count. The count is taken only when paging needs it (the
+    // last page, a page read from the end): a page fetches one row more than it shows to
+    // know whether another page follows.
+    const PagingState &paging() const { return m_paging; }
+    bool limitOff() const { return m_paging.limitOff(); }
+    int page() const { return m_paging.page(); }
     int RowCount();
-    bool rowCountKnown() const { return m_rowCount >= 0; }
+    bool rowCountKnown() const { return m_paging.countKnown(); }
 
     QString filterText(const QString &name) const { return m_filterTexts.value(name); }
     void setFilterText(const QString &name, const QString &text);
@@ -79,9 +82,9 @@ public:
 
     int limit() const;
     int pageCount();
-    bool canPrior() const { return page > 1; }
-    bool canNext() const { return m_hasNext; }
-    QString limitLabel() const;
+    bool canPrior() const { return m_paging.canPrior(); }
+    bool canNext() const { return m_paging.canNext(); }
+    QString limitLabel() const { return m_paging.limitLabel(); }
 
     // --- showing and loading ---
     // What every showing resets (limit on, page 1, nothing chosen, order by the first
@@ -207,8 +210,7 @@ private:
     int m_countsRun = 0;
     QSqlRecord m_structure;     // the statement's fields, empty
     bool m_open = false;
-    int m_rowCount = -1;
-    bool m_hasNext = false;
+    PagingState m_paging;
     int m_current = -1;
     EditState m_state = EditState::Browse;
     QSqlRecord m_work;

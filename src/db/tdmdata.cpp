@@ -155,8 +155,12 @@ QString TDMData::SetDataRecLimit(SqlStatement &query, int page, bool off, int li
         query.lines[at] = clause;
     else
         query.lines.append(clause);
-    return off ? QStringLiteral("limit kikapcsolva.")
-               : QStringLiteral("max. %1 tétel!").arg(limit);
+    return RecLimitLabel(off, limit);
+}
+
+QString TDMData::RecLimitLabel(bool off, int limit)
+{
+    return off ? QStringLiteral("limit kikapcsolva.") : QStringLiteral("max. %1 tétel!").arg(limit);
 }
 
 Result<ServerDateTime> TDMData::GetDateTime() const

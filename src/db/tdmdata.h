@@ -56,6 +56,8 @@ public:
     // Sets the page clause of a browser statement and returns the label text.
     QString SetDataRecLimit(SqlStatement &query, int page, bool off) const;
     static QString SetDataRecLimit(SqlStatement &query, int page, bool off, int limit);
+    // The record-limit label of the paged lists.
+    static QString RecLimitLabel(bool off, int limit);
 
     // Server date and time of one instant.
     Result<ServerDateTime> GetDateTime() const;

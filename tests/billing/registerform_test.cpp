@@ -1,5 +1,6 @@
 #include "billing/invoicing.h"
-#include "billing/ui/pagedlist.h"
+#include "browse/pagedquery.h"
+#include "browse/ui/pagingbar.h"
 #include "billing/ui/tbizonylatokform.h"
 #include "billing/ui/tszamla_keresesform.h"
 #include "billing/ui/tszamla_listaform.h"

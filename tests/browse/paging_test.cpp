@@ -85,17 +85,17 @@ TEST_F(Paging, PagesReadFromTheEndFollowRowsOtherWorkstationsChanged)
         browse->prepareShow();
         ASSERT_TRUE(browse->open().ok());
         ASSERT_TRUE(browse->lastPage().ok());
-        ASSERT_EQ(browse->page, 6);
+        ASSERT_EQ(browse->page(), 6);
 
         exec(QString::fromUtf8(c.change));
         ASSERT_TRUE(browse->priorPage().ok());
-        EXPECT_EQ(browse->page, 5);
+        EXPECT_EQ(browse->page(), 5);
         EXPECT_EQ(shown(), pageNow(5));
         ASSERT_TRUE(browse->nextPage().ok());
         EXPECT_EQ(shown(), pageNow(6));
         ASSERT_TRUE(browse->lastPage().ok());
         const int pages = (scalar(QStringLiteral("select count(*) from utcakod")).toInt() + 49) / 50;
-        EXPECT_EQ(browse->page, pages);
+        EXPECT_EQ(browse->page(), pages);
         EXPECT_EQ(shown(), pageNow(pages));
         EXPECT_FALSE(browse->canNext());
     }
@@ -107,10 +107,10 @@ TEST_F(Paging, APageBeyondTheEndShowsTheLastOne)
 {
     ASSERT_TRUE(browse->lastPage().ok());
     ASSERT_TRUE(browse->priorPage().ok());
-    ASSERT_EQ(browse->page, 5);
+    ASSERT_EQ(browse->page(), 5);
     exec(QStringLiteral("delete from utcakod where t_nev > 'Utca 070'"));
     ASSERT_TRUE(browse->nextPage().ok());
-    EXPECT_EQ(browse->page, 2);
+    EXPECT_EQ(browse->page(), 2);
     EXPECT_EQ(shown(), pageNow(2));
     EXPECT_FALSE(browse->canNext());
 }

@@ -58,7 +58,7 @@ TEST_F(StreetBrowse, PagesOf50AndTheLimitSwitch)
     EXPECT_EQ(browse->limitLabel(), QStringLiteral("max. 50 tétel!"));
 
     ASSERT_TRUE(browse->lastPage().ok());
-    EXPECT_EQ(browse->page, 3);
+    EXPECT_EQ(browse->page(), 3);
     EXPECT_EQ(names().size(), 20);
     EXPECT_EQ(names().first(), QStringLiteral("Utca 101"));
     EXPECT_EQ(names().last(), QStringLiteral("Utca 120"));
@@ -73,7 +73,7 @@ TEST_F(StreetBrowse, PagesOf50AndTheLimitSwitch)
     EXPECT_TRUE(browse->canNext());
     ASSERT_TRUE(browse->nextPage().ok());
     ASSERT_TRUE(browse->nextPage().ok());   // already the last page: stays
-    EXPECT_EQ(browse->page, 3);
+    EXPECT_EQ(browse->page(), 3);
     ASSERT_TRUE(browse->firstPage().ok());
     EXPECT_EQ(names().first(), QStringLiteral("Utca 001"));
 
@@ -83,7 +83,7 @@ TEST_F(StreetBrowse, PagesOf50AndTheLimitSwitch)
     EXPECT_EQ(browse->limitLabel(), QStringLiteral("limit kikapcsolva."));
     EXPECT_EQ(browse->pageCount(), 1);
     show();
-    EXPECT_FALSE(browse->LimitOff);
+    EXPECT_FALSE(browse->limitOff());
     EXPECT_EQ(names().size(), 50);
 }
 

@@ -70,31 +70,31 @@ TEST_F(StreetWindow, ShowingPagingAndTheLimitQuestion)
     EXPECT_FALSE(form->filterPanelOpen()) << "maintenance: the filter panel is collapsed";
     EXPECT_TRUE(form->editorPanelOpen());
     EXPECT_FALSE(form->Kivalaszt->isVisible());
-    EXPECT_EQ(form->Label_limit->text(), QStringLiteral("max. 50 tétel!"));
-    EXPECT_EQ(form->Label_Of_No->text(), QStringLiteral("1"));
-    EXPECT_FALSE(form->SpeedButton_Of_Prior->isEnabled());
-    EXPECT_TRUE(form->SpeedButton_Of_Last->isEnabled());
+    EXPECT_EQ(form->Paging->Label_limit->text(), QStringLiteral("max. 50 tétel!"));
+    EXPECT_EQ(form->Paging->Label_Of_No->text(), QStringLiteral("1"));
+    EXPECT_FALSE(form->Paging->SpeedButton_Of_Prior->isEnabled());
+    EXPECT_TRUE(form->Paging->SpeedButton_Of_Last->isEnabled());
     EXPECT_EQ(form->DBGridMAIN->model()->rowCount(), 50);
     EXPECT_EQ(form->Label_kod->text().size(), 8);
 
-    form->SpeedButton_Of_Last->click();
-    EXPECT_EQ(form->Label_Of_No->text(), QStringLiteral("3"));
-    EXPECT_FALSE(form->SpeedButton_Of_Next->isEnabled());
+    form->Paging->SpeedButton_Of_Last->click();
+    EXPECT_EQ(form->Paging->Label_Of_No->text(), QStringLiteral("3"));
+    EXPECT_FALSE(form->Paging->SpeedButton_Of_Next->isEnabled());
     EXPECT_EQ(form->DBGridMAIN->model()->rowCount(), 20);
 
     prompts.answers = {false};
     form->doLimitClick();
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_TRUE(prompts.asked[0].startsWith(QStringLiteral("Limit felügyelés|A sorlimit kikapcsolása")));
-    EXPECT_FALSE(c->LimitOff);
+    EXPECT_FALSE(c->limitOff());
     prompts.answers = {true};
     form->doLimitClick();
-    EXPECT_EQ(form->Label_limit->text(), QStringLiteral("limit kikapcsolva."));
+    EXPECT_EQ(form->Paging->Label_limit->text(), QStringLiteral("limit kikapcsolva."));
     EXPECT_EQ(form->DBGridMAIN->model()->rowCount(), 120);
-    EXPECT_EQ(form->Label_Of_No->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->Paging->Label_Of_No->text(), QStringLiteral("1"));
     form->reject();
     showForm();
-    EXPECT_EQ(form->Label_limit->text(), QStringLiteral("max. 50 tétel!"));
+    EXPECT_EQ(form->Paging->Label_limit->text(), QStringLiteral("max. 50 tétel!"));
 }
 
 TEST_F(StreetWindow, EnterInTheGridEditsAndTheCloseGuardAsks)

@@ -332,7 +332,7 @@ TEST_F(ClerkWindows, PartnerListPrintsEveryMatchServiceItemsTheirPage)
     EXPECT_EQ(printedRows, 60) << "the whole filtered list";
     EXPECT_EQ(printedTitle, QStringLiteral("Partner törzs"));
     EXPECT_EQ(partners->DBGridMAIN->model()->rowCount(), 50) << "one page again afterwards";
-    EXPECT_FALSE(partners->controller()->LimitOff);
+    EXPECT_FALSE(partners->controller()->limitOff());
     partners->done(0);
 
     exec(QStringLiteral("insert into szolgtetel (nev) select 'Tétel ' || i from generate_series(1, 60) i"));

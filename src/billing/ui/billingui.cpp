@@ -1,4 +1,7 @@
 #include "billing/ui/billingui.h"
+#include "browse/browsedef.h"
+#include "browse/pagedquery.h"
+#include "browse/ui/pagingbar.h"
 #include "core/ui/listgrid.h"
 #include "reports/ui/gridlayout.h"
 #include <QAction>
@@ -22,6 +25,15 @@
 #include <cmath>
 
 namespace tovrin {
+
+void AttachPaging(PagingBar &bar, PagedQuery &list, const WindowHooks &hooks)
+{
+    bar.attach(list, [&bar, &hooks] { return HookAsk(hooks, bar.window(), kCaptionLimit, kAskLimitOff); },
+               [&bar, &hooks](const Status &st) {
+                   if (!st)
+                       HookError(hooks, bar.window(), st.error());
+               });
+}
 
 bool HookAsk(const WindowHooks &hooks, QWidget *parent, const QString &caption, const QString &text)
 {

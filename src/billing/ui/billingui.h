@@ -26,6 +26,10 @@ class QWidget;
 
 namespace tovrin {
 
+class PagedQuery;
+class PagingBar;
+// The paging bar pages the list; its questions and failures go through the hooks.
+void AttachPaging(PagingBar &bar, PagedQuery &list, const WindowHooks &hooks);
 bool HookAsk(const WindowHooks &hooks, QWidget *parent, const QString &caption, const QString &text);
 void HookTell(const WindowHooks &hooks, QWidget *parent, const QString &caption, const QString &text);
 // The error of a failed database step, with the application's caption.

@@ -2,7 +2,8 @@
 #include "core/ui/sortmarker.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/billingwindows.h"
-#include "billing/ui/pagedlist.h"
+#include "browse/pagedquery.h"
+#include "browse/ui/pagingbar.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/incrementalsearch.h"
 #include "core/ui/theme.h"
@@ -42,7 +43,7 @@ TSzamla_keresesForm::TSzamla_keresesForm(BillingWindows &windows, QWidget *paren
     setObjectName(QStringLiteral("Szamla_keresesForm"));
     setWindowTitle(QStringLiteral("Bizonylatok keresése"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    m_list = new PagedList(windows.data(), this);
+    m_list = new PagedQuery(windows.data(), this);
     buildUi();
     InstallThemeOnShow(this, windows.data().session());
     resize(960, 560);
@@ -85,7 +86,8 @@ void TSzamla_keresesForm::buildUi()
     filters->addWidget(SpeedButton5);
     root->addLayout(filters);
 
-    Paging = new PagingBar(*m_list, m_windows.hooks(), this);
+    Paging = new PagingBar(this);
+    AttachPaging(*Paging, *m_list, m_windows.hooks());
     root->addWidget(Paging);
     DBGridMAIN = new QTableView(this);
     DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
@@ -105,7 +107,7 @@ void TSzamla_keresesForm::buildUi()
         if (m_layout)
             m_layout->load();
     });
-    connect(m_list, &PagedList::loaded, this, [this] {
+    connect(m_list, &PagedQuery::loaded, this, [this] {
         // Diagnostic copy only, at every load (the paging buttons included).
         (void)SaveSqlCopy(QStringLiteral("Szamla_keresesForm_SzamlaZQuery.sql"), statementCopy(m_list->lastStatement()));
         ApplyColumns(DBGridMAIN, searchColumns(), false);
@@ -160,7 +162,7 @@ void TSzamla_keresesForm::refresh(bool resetPage)
 {
     const int kod = m_list->keyAt(DBGridMAIN->currentIndex().row());
     if (resetPage)
-        m_list->setPage(0);
+        m_list->resetPage();
     m_list->setStatement(searchStatement(query()));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Status st = m_list->load();

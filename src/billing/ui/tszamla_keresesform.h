@@ -15,7 +15,7 @@ namespace tovrin {
 
 class BillingWindows;
 class GridLayoutController;
-class PagedList;
+class PagedQuery;
 class PagingBar;
 
 class TSzamla_keresesForm : public QDialog {
@@ -44,7 +44,7 @@ public:
     QAction *OszlopMentes = nullptr;
     QAction *Kilepes = nullptr;
 
-    PagedList *list() const { return m_list; }
+    PagedQuery *list() const { return m_list; }
     SearchQuery query() const;
 
     void refresh(bool resetPage = false);
@@ -60,7 +60,7 @@ private:
     void buildUi();
 
     BillingWindows &m_windows;
-    PagedList *m_list = nullptr;
+    PagedQuery *m_list = nullptr;
     GridLayoutController *m_layout = nullptr;
     QString m_order = QStringLiteral("szamla_bizonylatszam");
     bool m_descending = false;

@@ -3,7 +3,8 @@
 #include "billing/invoicing.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/billingwindows.h"
-#include "billing/ui/pagedlist.h"
+#include "browse/pagedquery.h"
+#include "browse/ui/pagingbar.h"
 #include "billing/ui/tszamlazasform.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/incrementalsearch.h"
@@ -55,7 +56,7 @@ TSzamla_listaForm::TSzamla_listaForm(BillingWindows &windows, QWidget *parent) :
     setObjectName(QStringLiteral("Szamla_listaForm"));
     setWindowTitle(QStringLiteral("Bizonylatok kezelése"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    m_list = new PagedList(windows.data(), this);
+    m_list = new PagedQuery(windows.data(), this);
     buildUi();
     InstallThemeOnShow(this, windows.data().session());
     resize(1150, 720);
@@ -149,7 +150,8 @@ void TSzamla_listaForm::buildUi()
     Label_sorrend->setStyleSheet(QStringLiteral("color: #003c8f;"));
     barRow->addWidget(Label_sorrend);
     barRow->addStretch(1);
-    Paging = new PagingBar(*m_list, m_windows.hooks(), this);
+    Paging = new PagingBar(this);
+    AttachPaging(*Paging, *m_list, m_windows.hooks());
     barRow->addWidget(Paging);
     root->addLayout(barRow);
 
@@ -173,7 +175,7 @@ void TSzamla_listaForm::buildUi()
         if (m_layout)
             m_layout->load();
     });
-    connect(m_list, &PagedList::loaded, this, &TSzamla_listaForm::listLoaded);
+    connect(m_list, &PagedQuery::loaded, this, &TSzamla_listaForm::listLoaded);
 
     // Enter in a filter refreshes; elsewhere it moves on.
     EnterMovesFocus(this, {Edit_nev, Edit_szamlaszam, DateEdit1, DateEdit2});
@@ -295,7 +297,7 @@ void TSzamla_listaForm::refresh(bool resetPage)
 {
     const int kod = currentKod();
     if (resetPage)
-        m_list->setPage(0);
+        m_list->resetPage();
     const SqlStatement s = registerStatement(query());
     m_list->setStatement(s);
     const Status st = [&] {

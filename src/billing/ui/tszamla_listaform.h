@@ -22,7 +22,7 @@ namespace tovrin {
 
 class BillingWindows;
 class GridLayoutController;
-class PagedList;
+class PagedQuery;
 class PagingBar;
 
 class TSzamla_listaForm : public QDialog {
@@ -64,7 +64,7 @@ public:
     QAction *OszlopMentes = nullptr;
     QAction *Kilepes = nullptr;
 
-    PagedList *list() const { return m_list; }
+    PagedQuery *list() const { return m_list; }
     RegisterTab tab() const;
     void setTab(RegisterTab tab);
     RegisterQuery query() const;
@@ -104,7 +104,7 @@ private:
     int orderColumnIndex() const;
 
     BillingWindows &m_windows;
-    PagedList *m_list = nullptr;
+    PagedQuery *m_list = nullptr;
     GridLayoutController *m_layout = nullptr;
     QString m_order = QStringLiteral("szamla_partnernev");
     bool m_descending = false;

@@ -143,43 +143,24 @@ void TBrowserForm::buildUi()
     Panel_SzuresSav->installEventFilter(this);
     QStyle *st = style();
     SpeedButton5 = toolButton(QStringLiteral("Szűrési feltételek törlése"), st->standardIcon(QStyle::SP_DialogResetButton));
-    SpeedButton_Of_First = toolButton(QStringLiteral("Első lap"), st->standardIcon(QStyle::SP_MediaSkipBackward));
-    SpeedButton_Of_Prior = toolButton(QStringLiteral("Előző lap"), st->standardIcon(QStyle::SP_MediaSeekBackward));
-    SpeedButton_Of_Next = toolButton(QStringLiteral("Következő lap"), st->standardIcon(QStyle::SP_MediaSeekForward));
-    SpeedButton_Of_Last = toolButton(QStringLiteral("Utolsó lap"), st->standardIcon(QStyle::SP_MediaSkipForward));
-    Label_Of_No = new QLabel(QStringLiteral("1"), Panel_SzuresSav);
-    Label_Of_No->setObjectName(QStringLiteral("Label_Of_No"));
-    Label_Of_No->setMinimumWidth(28);
-    Label_Of_No->setAlignment(Qt::AlignCenter);
-    Label_limit = new QLabel(Panel_SzuresSav);
-    Label_limit->setObjectName(QStringLiteral("Label_limit"));
-    Label_limit->setToolTip(QStringLiteral("Kattintással kikapcsolható a sorlimit"));
-    Label_limit->installEventFilter(this);
+    Paging = new PagingBar(Panel_SzuresSav);
     bar->addWidget(szures);
     bar->addSpacing(6);
     bar->addWidget(SpeedButton5);
     bar->addStretch(1);
-    for (QWidget *w : {static_cast<QWidget *>(SpeedButton_Of_First), static_cast<QWidget *>(SpeedButton_Of_Prior),
-                       static_cast<QWidget *>(Label_Of_No), static_cast<QWidget *>(SpeedButton_Of_Next),
-                       static_cast<QWidget *>(SpeedButton_Of_Last)})
-        bar->addWidget(w);
-    bar->addStretch(1);
-    bar->addWidget(Label_limit);
+    bar->addWidget(Paging, 1);
     root->addWidget(Panel_SzuresSav);
     connect(SpeedButton5, &QToolButton::clicked, this, &TBrowserForm::doClearFilters);
-    connect(SpeedButton_Of_First, &QToolButton::clicked, this, [this] { reportStatus(m_controller->firstPage()); });
-    connect(SpeedButton_Of_Prior, &QToolButton::clicked, this, [this] { reportStatus(m_controller->priorPage()); });
-    connect(SpeedButton_Of_Next, &QToolButton::clicked, this, [this] { reportStatus(m_controller->nextPage()); });
-    connect(SpeedButton_Of_Last, &QToolButton::clicked, this, [this] { reportStatus(m_controller->lastPage()); });
+    connect(Paging, &PagingBar::firstClicked, this, [this] { reportStatus(m_controller->firstPage()); });
+    connect(Paging, &PagingBar::priorClicked, this, [this] { reportStatus(m_controller->priorPage()); });
+    connect(Paging, &PagingBar::nextClicked, this, [this] { reportStatus(m_controller->nextPage()); });
+    connect(Paging, &PagingBar::lastClicked, this, [this] { reportStatus(m_controller->lastPage()); });
+    connect(Paging, &PagingBar::limitClicked, this, &TBrowserForm::doLimitClick);
     if (!def.filterPanel) {
         Panel_Szures->hide();
         Panel_SzuresSav->hide();
     }
-    const bool paged = def.paged;
-    for (QWidget *w : {static_cast<QWidget *>(SpeedButton_Of_First), static_cast<QWidget *>(SpeedButton_Of_Prior),
-                       static_cast<QWidget *>(Label_Of_No), static_cast<QWidget *>(SpeedButton_Of_Next),
-                       static_cast<QWidget *>(SpeedButton_Of_Last), static_cast<QWidget *>(Label_limit)})
-        w->setVisible(paged);
+    Paging->setVisible(def.paged);
 
     // Grid (and the optional side panel).
     m_middle = new QHBoxLayout;
@@ -496,7 +477,7 @@ void TBrowserForm::beginShowing()
 {
     BrowseController *c = m_controller;
     c->prepareShow();
-    Label_Of_No->setText(QStringLiteral("1"));
+    Paging->Label_Of_No->setText(QStringLiteral("1"));
     if (c->SelectMode) {
         setFilterPanelOpen(true);
         setEditorPanelOpen(!m_editorClosedInLookup && editorPanelOpen());
@@ -552,13 +533,7 @@ QString TBrowserForm::runLookup(int presetKod)
 
 void TBrowserForm::updatePaging()
 {
-    BrowseController *c = m_controller;
-    Label_Of_No->setText(QString::number(c->page));
-    Label_limit->setText(c->limitLabel());
-    SpeedButton_Of_First->setEnabled(c->canPrior());
-    SpeedButton_Of_Prior->setEnabled(c->canPrior());
-    SpeedButton_Of_Next->setEnabled(c->canNext());
-    SpeedButton_Of_Last->setEnabled(c->canNext());
+    Paging->showState(m_controller->paging());
 }
 
 void TBrowserForm::updateActions()
@@ -824,7 +799,7 @@ void TBrowserForm::doClearFilters()
 
 void TBrowserForm::doLimitClick()
 {
-    if (!m_controller->def().paged || m_controller->LimitOff)
+    if (!m_controller->def().paged || m_controller->limitOff())
         return;
     if (!ask(kCaptionLimit, kAskLimitOff))
         return;
@@ -863,10 +838,6 @@ bool TBrowserForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == Panel_SzuresSav || (watched->objectName() == QLatin1String("Label_Szures"))) {
             setFilterPanelOpen(!filterPanelOpen());
-            return true;
-        }
-        if (watched == Label_limit) {
-            doLimitClick();
             return true;
         }
     }

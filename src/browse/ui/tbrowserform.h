@@ -16,6 +16,7 @@
 #include "browse/browsecontroller.h"
 #include "browse/ui/fieldbinder.h"
 #include "browse/ui/listprint.h"
+#include "browse/ui/pagingbar.h"
 #include "browse/ui/windowhooks.h"
 #include <QDialog>
 #include <QKeySequence>
@@ -64,12 +65,7 @@ public:
     QFrame *Panel_Szures = nullptr;
     QFrame *Panel_SzuresSav = nullptr;
     QToolButton *SpeedButton5 = nullptr;
-    QToolButton *SpeedButton_Of_First = nullptr;
-    QToolButton *SpeedButton_Of_Prior = nullptr;
-    QToolButton *SpeedButton_Of_Next = nullptr;
-    QToolButton *SpeedButton_Of_Last = nullptr;
-    QLabel *Label_Of_No = nullptr;
-    QLabel *Label_limit = nullptr;
+    PagingBar *Paging = nullptr;
     QTableView *DBGridMAIN = nullptr;
     QFrame *Panel_Also = nullptr;
     QLabel *Label_kod = nullptr;
