@@ -118,7 +118,7 @@ struct Runner {
             count.push_back(counted ? timeStatement(data.ZConnection(), TDMData::CountStatement(b.lastStatement())) : 0);
             SqlStatement plain;
             plain.lines = {QStringLiteral("select * from %1").arg(b.def().table),
-                           QStringLiteral("  limit %1 offset %2").arg(b.limit()).arg((b.page - 1) * b.limit())};
+                           QStringLiteral("  limit %1 offset %2").arg(b.limit()).arg((b.page() - 1) * b.limit())};
             bare.push_back(timeStatement(data.ZConnection(), plain));
         }
         const double db = median(page) + median(count);
@@ -141,11 +141,11 @@ struct Runner {
             require(b.open(), "open");
         });
         measure(b, QStringLiteral("next page"), [&] {
-            b.page = 1;
+            b.setPage(1);
             require(b.nextPage(), "next page");
         });
         measure(b, QStringLiteral("last page"), [&] {
-            b.page = 1;
+            b.setPage(1);
             require(b.refresh(true), "refresh");
             require(b.lastPage(), "last page");
         });

@@ -67,6 +67,8 @@ public:
     const PagingState &paging() const { return m_paging; }
     bool limitOff() const { return m_paging.limitOff(); }
     int page() const { return m_paging.page(); }
+    // Moves to a page without reading it (the next read fetches it); benchmarks start from here.
+    void setPage(int page) { m_paging.toPage(page); }
     int RowCount();
     bool rowCountKnown() const { return m_paging.countKnown(); }
 
