@@ -22,12 +22,12 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 #include "common/benchserver.h"
 #include <cstdio>
 
 using namespace tovrin;
 using tovrin::bench::admin;
+using tovrin::bench::createScratchDatabase;
 using tovrin::bench::settingsFor;
 
 namespace {
@@ -157,8 +157,8 @@ bool measureRound(QSqlDatabase db, const QList<int> &classes, const QDate &today
 
 int measure(int contracts, int repeat, bool keep)
 {
-    const QString name = QStringLiteral("tovrin_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    if (!admin(QStringLiteral("CREATE DATABASE \"%1\"").arg(name)))
+    const QString name = createScratchDatabase();
+    if (name.isEmpty())
         return 1;
     const QString connName = uniqueConnectionName(QStringLiteral("bench"));
     int rc = 1;

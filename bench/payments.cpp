@@ -17,12 +17,12 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 #include <cstdio>
 #include <functional>
 
 using namespace tovrin;
 using tovrin::bench::admin;
+using tovrin::bench::createScratchDatabase;
 using tovrin::bench::settingsFor;
 
 namespace {
@@ -99,8 +99,8 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    const QString name = QStringLiteral("tovrin_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    if (!admin(QStringLiteral("CREATE DATABASE \"%1\"").arg(name)))
+    const QString name = createScratchDatabase();
+    if (name.isEmpty())
         return 1;
     const QString conn = uniqueConnectionName(QStringLiteral("bench"));
     int rc = 0;

@@ -2,33 +2,8 @@
 -- foreign keys do, so that the program tells them apart by code and table rather than by
 -- message text.
 
-CREATE OR REPLACE FUNCTION _ref_check() RETURNS trigger
-LANGUAGE plpgsql AS $$
-DECLARE
-    col text := TG_ARGV[0];
-    parent text := TG_ARGV[1];
-    -- 'strict' (the document tables): 0 is a missing key too, not "none".
-    zeroIsNone boolean := TG_NARGS < 3 OR TG_ARGV[2] <> 'strict';
-    missing integer;
-BEGIN
-    -- Lock the parents the new rows name, so that a concurrent delete of one waits for us
-    -- and then sees our rows.
-    EXECUTE format('SELECT 1 FROM %1$I p WHERE p.kod IN (SELECT n.%2$I FROM _ref_new n) FOR KEY SHARE',
-                   parent, col);
-    EXECUTE format('SELECT n.%1$I FROM _ref_new n WHERE n.%1$I IS NOT NULL %3$s'
-                   'AND NOT EXISTS (SELECT 1 FROM %2$I p WHERE p.kod = n.%1$I) LIMIT 1',
-                   col, parent, CASE WHEN zeroIsNone THEN format('AND n.%I <> 0 ', col) ELSE '' END)
-        INTO missing;
-    IF missing IS NOT NULL THEN
-        RAISE EXCEPTION 'insert or update on table "%" violates foreign key constraint "%_%_ref"',
-                        TG_TABLE_NAME, TG_TABLE_NAME, col
-            USING ERRCODE = 'foreign_key_violation',
-                  TABLE = TG_TABLE_NAME,
-                  DETAIL = format('Key (%s)=(%s) is not present in table "%s".', col, missing, parent);
-    END IF;
-    RETURN NULL;
-END $$;
-
+-- The check of the new rows' keys is replaced as a whole by _ref_guard (0081), which names
+-- the table too; here the parent side learns it.
 CREATE OR REPLACE FUNCTION _ref_restrict() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE

@@ -2,6 +2,7 @@
 #include "db/connection.h"
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,12 @@ DbSettings settingsFor(const QString &database)
     s.user = env("TOVRIN_TEST_PGUSER", "postgres");
     s.database = database;
     return s;
+}
+
+QString createScratchDatabase()
+{
+    const QString name = QStringLiteral("tovrin_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    return admin(QStringLiteral("CREATE DATABASE \"%1\"").arg(name)) ? name : QString();
 }
 
 bool admin(const QString &sql)

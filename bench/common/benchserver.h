@@ -15,6 +15,10 @@ DbSettings settingsFor(const QString &database);
 // own databases); errors are printed.
 bool admin(const QString &sql);
 
+// Creates the benchmark's own scratch database under a fresh name; the name, or an empty text
+// when it could not be created (the error is printed).
+QString createScratchDatabase();
+
 // Runs one statement on db; errors are printed with the statement.
 bool runSql(QSqlDatabase db, const QString &sql);
 
