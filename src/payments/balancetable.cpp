@@ -32,39 +32,53 @@ QString BalanceStatement(const BalanceQuery &query)
 {
     // Each document counts with its charged amount rounded to whole forints; numbered
     // documents before the period lower the opening balance, pre-invoices count only with
-    // a performance date inside the period.
+    // a performance date inside the period. Documents and payments are read in one pass:
+    // each row is given its column (0 documents before the period, 1 pre-invoices, 2
+    // documents of the period, 3 payments before the period, 4 payments of the period) where
+    // it is read, and one grouping sums the columns per contract.
     const QString a = QStringLiteral("round(") + ChargedAmountSql() + QLatin1Char(')');
     const QString d = QStringLiteral("coalesce(szamla.szamla_teljdatum, DATE '1899-12-30')");
     const QString numbered = QStringLiteral("coalesce(szamla.szamla_bizonylatszam, '') <> ''");
+    const bool byAddress = query.sorrend == EgyenlegSorrend::Cim;
     QStringList s;
-    s << QStringLiteral("select szerzodes.kod, szerzodes.fizeto_neve, ingatlan_adatsor(utcakod.telepules, utcakod.t_nev, ingatlan.hazszam,")
+    s << QStringLiteral("with u as (")
+      << QStringLiteral("  select szamla.szamla_szerzodeskod as kod, %1 as a,").arg(a)
+      << QStringLiteral("         CASE WHEN %1 THEN CASE WHEN %2 < :tol THEN 0 ELSE 2 END WHEN %2 >= :tol THEN 1 END as c").arg(numbered, d)
+      << QStringLiteral("    from szamla where %1 <= :ig").arg(d)
+      << QStringLiteral("  union all")
+      << QStringLiteral("  select befiz.e_szerzodeskod, round(befiz.e_bef), CASE WHEN befiz.e_dat < :tol THEN 3 ELSE 4 END")
+      << QStringLiteral("    from befiz where befiz.e_dat <= :ig")
+      << QStringLiteral("), g as (")
+      << QStringLiteral("  select kod, coalesce(sum(a) filter (where c = 3), 0) - coalesce(sum(a) filter (where c = 0), 0) as nyito,")
+      << QStringLiteral("         coalesce(sum(a) filter (where c = 1), 0) as eloszamla, coalesce(sum(a) filter (where c = 2), 0) as szamla,")
+      << QStringLiteral("         coalesce(sum(a) filter (where c = 4), 0) as fizetve")
+      << QStringLiteral("    from u group by kod)")
+      << QStringLiteral("select szerzodes.kod, szerzodes.fizeto_neve, ingatlan_adatsor(utcakod.telepules, utcakod.t_nev, ingatlan.hazszam,")
       << QStringLiteral("           ingatlan.lepcsohaz, ingatlan.emelet, ingatlan.lakas, ingatlan.hrsz, false) as ingatlan,")
       << QStringLiteral("       coalesce(utcakod.t_nev, '') || ' ' || coalesce(ingatlan.hazszam, '') as haz,")
       << QStringLiteral("       szerzodes.jogviszony_kezdete, szerzodes.jogviszony_vege, szerzodes.jogviszony_lejarta,")
-      << QStringLiteral("       coalesce(b.elotte, 0) - coalesce(sz.elotte, 0) as nyito, coalesce(sz.eloszamla, 0) as eloszamla,")
-      << QStringLiteral("       coalesce(sz.szamla, 0) as szamla, coalesce(b.fizetve, 0) as fizetve")
+      << QStringLiteral("       g.nyito, g.eloszamla, g.szamla, g.fizetve")
       << QStringLiteral("  from szerzodes")
-      << QStringLiteral("  join ingatlan on szerzodes.ingatlankod = ingatlan.kod")
-      << QStringLiteral("  left join utcakod on utcakod.kod = ingatlan.utcakod")
-      << QStringLiteral("  left join (select szamla.szamla_szerzodeskod as kod,")
-      << QStringLiteral("          sum(%1) filter (where %2 and %3 < :tol) as elotte,").arg(a, numbered, d)
-      << QStringLiteral("          sum(%1) filter (where not (%2) and %3 between :tol and :ig) as eloszamla,").arg(a, numbered, d)
-      << QStringLiteral("          sum(%1) filter (where %2 and %3 between :tol and :ig) as szamla").arg(a, numbered, d)
-      << QStringLiteral("        from szamla where %1 <= :ig group by szamla.szamla_szerzodeskod) sz on sz.kod = szerzodes.kod").arg(d)
-      << QStringLiteral("  left join (select befiz.e_szerzodeskod as kod,")
-      << QStringLiteral("          sum(round(befiz.e_bef)) filter (where befiz.e_dat < :tol) as elotte,")
-      << QStringLiteral("          sum(round(befiz.e_bef)) filter (where befiz.e_dat between :tol and :ig) as fizetve")
-      << QStringLiteral("        from befiz where befiz.e_dat <= :ig group by befiz.e_szerzodeskod) b on b.kod = szerzodes.kod")
-      << QStringLiteral("  where (szerzodes.ingatlan_besorolaskod = ANY(CAST(:besorolasok AS integer[])))")
+      << QStringLiteral("  join g on g.kod = szerzodes.kod")
+      << QStringLiteral("  join ingatlan on szerzodes.ingatlankod = ingatlan.kod");
+    if (byAddress)
+        // The few streets are put in order once (settlement, street name), so that sorting
+        // the contracts compares a number instead of two texts; a street without either
+        // text gets no rank and so sorts with the properties whose street is missing.
+        s << QStringLiteral("  left join (select kod, telepules, t_nev, CASE WHEN telepules IS NULL AND t_nev IS NULL THEN NULL")
+          << QStringLiteral("                    ELSE dense_rank() over (order by telepules, t_nev) END as sorszam from utcakod) utcakod")
+          << QStringLiteral("         on utcakod.kod = ingatlan.utcakod");
+    else
+        s << QStringLiteral("  left join utcakod on utcakod.kod = ingatlan.utcakod");
+    s << QStringLiteral("  where (szerzodes.ingatlan_besorolaskod = ANY(CAST(:besorolasok AS integer[])))")
       // A contract whose four sums are all 0 is left out (and its property is not described).
-      << QStringLiteral("   and (coalesce(b.elotte, 0) - coalesce(sz.elotte, 0) <> 0 or coalesce(sz.eloszamla, 0) <> 0")
-      << QStringLiteral("        or coalesce(sz.szamla, 0) <> 0 or coalesce(b.fizetve, 0) <> 0)");
+      << QStringLiteral("   and (g.nyito <> 0 or g.eloszamla <> 0 or g.szamla <> 0 or g.fizetve <> 0)");
     if (query.forma == SzerzodesForma::Sima)
         s << QStringLiteral("   and (szerzodes_forma = 0)");
     else if (query.forma == SzerzodesForma::Kozjegyzoi)
         s << QStringLiteral("   and (szerzodes_forma = 1)");
-    if (query.sorrend == EgyenlegSorrend::Cim)
-        s << QStringLiteral("  order by utcakod.telepules, utcakod.t_nev, ingatlan.hazszam, ingatlan.lepcsohaz, ingatlan.emelet, ingatlan.lakas, szerzodes.kod");
+    if (byAddress)
+        s << QStringLiteral("  order by utcakod.sorszam, ingatlan.hazszam, ingatlan.lepcsohaz, ingatlan.emelet, ingatlan.lakas, szerzodes.kod");
     else
         s << QStringLiteral("  order by Fizeto_Neve, szerzodes.kod");
     return s.join(QLatin1Char('\n'));

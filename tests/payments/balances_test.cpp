@@ -122,6 +122,51 @@ TEST_F(BalancesTest, BalanceTableSumsPerContractAndPreInvoicesOnlyWithAPerforman
     EXPECT_TRUE(LoadBalances(db(), q).value().isEmpty());
 }
 
+TEST_F(BalancesTest, BalanceTableByAddressSortsLikeTheAddressTexts)
+{
+    // Streets in several settlements, streets missing a name or a settlement, two rows of
+    // the same street, and a property without a street; house numbers decide within.
+    struct Street { const char *telepules, *nev; };
+    const Street streets[] = {{"Budapest", "Váci utca"}, {"Abony", "Fő utca"}, {nullptr, "Kert utca"}, {"Budapest", nullptr},
+                              {nullptr, nullptr}, {"Budapest", "Andrássy út"}, {"Budapest", "Váci utca"}, {"Ábrahámhegy", "Fő utca"}};
+    QList<int> keys;
+    int house = 9;
+    for (const Street &st : streets) {
+        QVariantMap v;
+        v.insert(QStringLiteral("telepules"), st.telepules ? QVariant(QString::fromUtf8(st.telepules)) : QVariant(QMetaType::fromType<QString>()));
+        v.insert(QStringLiteral("t_nev"), st.nev ? QVariant(QString::fromUtf8(st.nev)) : QVariant(QMetaType::fromType<QString>()));
+        const int street = insertRow(db(), QStringLiteral("utcakod"), v);
+        for (int i = 0; i < 2; ++i) {
+            const int c = contract();
+            exec(QStringLiteral("update ingatlan set utcakod = %1, hazszam = '%2' from szerzodes s where s.kod = %3 and ingatlan.kod = s.ingatlankod")
+                     .arg(street).arg(house-- % 4 + 1).arg(c));
+            keys << c;
+        }
+    }
+    exec(QStringLiteral("update ingatlan set utcakod = NULL, hazszam = '0' from szerzodes s where s.kod = %1 and ingatlan.kod = s.ingatlankod").arg(keys[3]));
+    int n = 0;
+    QStringList keyList;
+    for (int c : keys)
+        keyList << QString::number(c);
+    for (int c : keys)
+        doc({.szam = QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')), .szerzodes = c, .brutto = 100,
+             .datum = QDate(2012, 2, 5), .telj = QDate(2012, 2, 29)});
+    QStringList expected = rows(QStringLiteral(
+        "select s.kod from szerzodes s join ingatlan i on i.kod = s.ingatlankod left join utcakod u on u.kod = i.utcakod"
+        " where s.kod in (%1)"
+        " order by u.telepules, u.t_nev, i.hazszam, i.lepcsohaz, i.emelet, i.lakas, s.kod").arg(keyList.join(QLatin1Char(','))));
+    auto got = LoadBalances(db(), balanceQuery());
+    ASSERT_TRUE(got.ok()) << got.error().toStdString();
+    QStringList order;
+    for (const BalanceRow &r : got.value())
+        if (keys.contains(r.kod))
+            order << QString::number(r.kod);
+    EXPECT_EQ(order.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
+    QStringList byKey = expected;
+    std::sort(byKey.begin(), byKey.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+    EXPECT_NE(expected, byKey);   // the order is not simply the contracts' order
+}
+
 TEST(Receivables, BucketsByAgeInDays)
 {
     struct Case { qint64 age; int bucket; };
