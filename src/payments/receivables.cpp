@@ -2,7 +2,6 @@
 #include "core/numbers.h"
 #include "payments/chargedamount.h"
 #include "payments/keyarray.h"
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -10,22 +9,40 @@ namespace tovrin {
 
 namespace {
 
-// The chosen order as one sortable key per document: a contract's row comes where its first
-// document in that order would (the smallest key of its documents).
-QString orderKey(KintlevosegSorrend s)
+// The chosen order in two parts: a key per document, of which each contract keeps the
+// smallest, and the contract's rank built from that key after grouping. A contract's row
+// comes where its first document in that order would; contracts without documents get no
+// rank and follow the ranked ones.
+struct OrderKey {
+    QString document;   // over szamla; NULL when the order needs none
+    QString type;       // the document key's type
+    QString contract;   // over g.dk (the smallest document key), g.docs and the contract's address
+};
+
+OrderKey orderKey(KintlevosegSorrend s)
 {
     switch (s) {
     case KintlevosegSorrend::Cim:
-        return QStringLiteral("ARRAY[utcakod.telepules, utcakod.t_nev, ingatlan.hazszam, ingatlan.lepcsohaz, ingatlan.emelet, "
-                              "ingatlan.lakas, szamla.SZAMLA_BizonylatSzam]::text[]");
-    case KintlevosegSorrend::Szamlaszam: return QStringLiteral("ARRAY[szamla.SZAMLA_BizonylatSzam]::text[]");
+        // The address is the contract's, the same for all its documents: it is joined once per
+        // contract and the document number decides within it.
+        return {QStringLiteral("szamla.SZAMLA_BizonylatSzam::text"), QStringLiteral("text"),
+                QStringLiteral("CASE WHEN g.docs > 0 THEN ARRAY[utcakod.telepules, utcakod.t_nev, ingatlan.hazszam, ingatlan.lepcsohaz, "
+                               "ingatlan.emelet, ingatlan.lakas, g.dk]::text[] END")};
+    case KintlevosegSorrend::Szamlaszam:
+        return {QStringLiteral("szamla.SZAMLA_BizonylatSzam::text"), QStringLiteral("text"), QStringLiteral("g.dk")};
     case KintlevosegSorrend::SzamlaDatum:
-        return QStringLiteral("ARRAY[to_char(szamla.SZAMLA_Datum, 'YYYY-MM-DD'), szamla.SZAMLA_BizonylatSzam]::text[]");
+        return {QStringLiteral("ARRAY[to_char(szamla.SZAMLA_Datum, 'YYYY-MM-DD'), szamla.SZAMLA_BizonylatSzam]::text[]"),
+                QStringLiteral("text[]"), QStringLiteral("g.dk")};
     case KintlevosegSorrend::TeljDatum:
-        return QStringLiteral("ARRAY[to_char(szamla.SZAMLA_TeljDatum, 'YYYY-MM-DD'), szamla.SZAMLA_BizonylatSzam]::text[]");
+        return {QStringLiteral("ARRAY[to_char(szamla.SZAMLA_TeljDatum, 'YYYY-MM-DD'), szamla.SZAMLA_BizonylatSzam]::text[]"),
+                QStringLiteral("text[]"), QStringLiteral("g.dk")};
     case KintlevosegSorrend::SzerzodesKod:
-        return QStringLiteral("ARRAY[lpad(szamla.SZAMLA_SzerzodesKod::text, 12, '0'), lpad(szamla.kod::text, 12, '0')]::text[]");
-    default: return QStringLiteral("ARRAY[szamla.SZAMLA_PartnerNev, szamla.SZAMLA_BizonylatSzam]::text[]");
+        // Contracts with documents by their code, then documents without a contract, then
+        // contracts with payments only.
+        return {QStringLiteral("NULL::text"), QStringLiteral("text"), QStringLiteral("CASE WHEN g.docs > 0 AND g.szerz <> 0 THEN g.szerz END")};
+    default:
+        return {QStringLiteral("ARRAY[szamla.SZAMLA_PartnerNev, szamla.SZAMLA_BizonylatSzam]::text[]"),
+                QStringLiteral("text[]"), QStringLiteral("g.dk")};
     }
 }
 
@@ -89,49 +106,50 @@ void Apportion(ReceivablesRow &row)
     }
 }
 
-QString ReceivablesDocumentStatement(const ReceivablesQuery &query)
+QString ReceivablesStatement(const ReceivablesQuery &query)
 {
-    // The age bucket is worked out per document in the database: -1 not yet due, else the
-    // index of the bucket; a negative charge (a storno) is an overpayment (bucket -2).
-    QStringList limits;
-    for (size_t i = 0; i < kBucketLimits.size(); ++i)
-        limits << QStringLiteral("WHEN x.age < %1 THEN %2").arg(kBucketLimits[i]).arg(i);
-    // One pass over the documents: each (contract, bucket) group carries the smallest key of
-    // its documents, and a contract's key is the smallest of its few groups'.
+    // One pass over the documents and payments. Each row carries what it adds to the
+    // contract's row (a document its charged amount as a debt, a payment its amount) and its
+    // column: -1 overpayment (payments and negative charges, i.e. stornos), 0 not yet due,
+    // 1..11 the age buckets by the days from the performance date to R. One grouping sums
+    // the columns per contract; names and the payer come from the contract itself.
+    QStringList limits{QStringLiteral("0")};
+    for (int l : kBucketLimits)
+        limits << QString::number(l);
+    const OrderKey key = orderKey(query.sorrend);
     QStringList s;
-    s << QStringLiteral("with g as (")
-      << QStringLiteral("  select coalesce(szamla.szamla_szerzodeskod, 0) as szerz,")
-      << QStringLiteral("         CASE WHEN x.a < 0 THEN -2 WHEN x.age < 0 THEN -1 %1 ELSE %2 END as bucket,")
-             .arg(limits.join(QLatin1Char(' ')))
-             .arg(kBucketCount - 1)
-      << QStringLiteral("         sum(x.a) as a, min(%1) as rk").arg(orderKey(query.sorrend))
-      << QStringLiteral("    from szamla")
-      << QStringLiteral("    left join szerzodes on szerzodes.kod = szamla.szamla_szerzodeskod")
-      << QStringLiteral("    left join ingatlan on ingatlan.kod = szerzodes.ingatlankod")
-      << QStringLiteral("    left join utcakod on utcakod.kod = ingatlan.utcakod")
-      << QStringLiteral("    cross join lateral (select %1 as a,").arg(ChargedAmountSql())
-      << QStringLiteral("         CAST(:r AS date) - coalesce(szamla.szamla_teljdatum, DATE '1899-12-30') as age) x")
-      << QStringLiteral("    where coalesce(szamla.szamla_bizonylatszam, '') <> '' and szamla.szamla_datum <= :r")
-      << QStringLiteral("      and szamla.szamla_besorolaskod = ANY(CAST(:besorolasok AS integer[]))");
+    s << QStringLiteral("with u as (")
+      << QStringLiteral("  select coalesce(szamla.szamla_szerzodeskod, 0) as szerz, %1 as dk, true as d, NULL::integer as p, -x.a as v,")
+             .arg(key.document)
+      << QStringLiteral("         CASE WHEN x.a < 0 THEN -1 ELSE width_bucket(CAST(:r AS date) - coalesce(szamla.szamla_teljdatum, DATE '1899-12-30'),")
+      << QStringLiteral("              CAST('{%1}' AS integer[])) END as b").arg(limits.join(QLatin1Char(',')))
+      << QStringLiteral("    from szamla cross join lateral (select %1 as a) x").arg(ChargedAmountSql())
+      << QStringLiteral("   where coalesce(szamla.szamla_bizonylatszam, '') <> '' and szamla.szamla_datum <= :r")
+      << QStringLiteral("     and szamla.szamla_besorolaskod = ANY(CAST(:besorolasok AS integer[]))");
     if (query.partnerKod != 0)
-        s << QStringLiteral("      and szamla.szamla_partnerkod = :partner");
-    // Contracts are ranked once by their smallest key (then their code); the groups follow the rank.
-    s << QStringLiteral("    group by 1, 2)")
-      << QStringLiteral(", r as (select szerz, row_number() over (order by min(rk), szerz) as rn from g group by szerz)")
-      << QStringLiteral("select g.szerz, g.bucket, g.a, r.rn from g join r on r.szerz = g.szerz order by r.rn, g.bucket");
-    return s.join(QLatin1Char('\n'));
-}
-
-QString ReceivablesPaymentStatement(const ReceivablesQuery &query)
-{
-    QStringList s;
-    s << QStringLiteral("select E_SzerzodesKod, e_partnerkod, SUM(e_bef) as e_bef")
-      << QStringLiteral("  from befiz")
-      << QStringLiteral("  where e_dat <= :r and E_BesorolasKod = ANY(CAST(:besorolasok AS integer[]))");
+        s << QStringLiteral("     and szamla.szamla_partnerkod = :partner");
+    s << QStringLiteral("  union all")
+      << QStringLiteral("  select coalesce(befiz.e_szerzodeskod, 0), NULL::%1, NULL, befiz.e_partnerkod, befiz.e_bef, -1").arg(key.type)
+      << QStringLiteral("    from befiz where befiz.e_dat <= :r and befiz.e_besorolaskod = ANY(CAST(:besorolasok AS integer[]))");
     if (query.partnerKod != 0)
-        s << QStringLiteral("    and e_partnerkod = :partner");
-    s << QStringLiteral(" group by E_SzerzodesKod, e_partnerkod")
-      << QStringLiteral(" order by E_SzerzodesKod, e_partnerkod");
+        s << QStringLiteral("     and befiz.e_partnerkod = :partner");
+    QStringList sums, columns;
+    for (int b = -1; b <= kBucketCount; ++b) {
+        sums << QStringLiteral("sum(v) filter (where b = %1) as s%2").arg(b).arg(b + 1);
+        columns << QStringLiteral("g.s%1").arg(b + 1);
+    }
+    s << QStringLiteral("), g as (")
+      << QStringLiteral("  select szerz, min(dk) as dk, count(d) as docs, min(p) as p,")
+      << QStringLiteral("         ") + sums.join(QStringLiteral(", "))
+      << QStringLiteral("    from u group by szerz)")
+      // A payment's payer stands only for a contract that has neither a row of its own nor documents.
+      << QStringLiteral("select g.szerz, CASE WHEN sz.kod IS NOT NULL THEN coalesce(sz.partnerkod, 0) WHEN g.docs = 0 THEN coalesce(g.p, 0) ELSE 0 END,")
+      << QStringLiteral("       sz.fizeto_neve, sz.fizeto_iszam, sz.fizeto_telepules, sz.fizeto_utca, ") + columns.join(QStringLiteral(", "))
+      << QStringLiteral("  from g left join szerzodes sz on sz.kod = g.szerz");
+    if (query.sorrend == KintlevosegSorrend::Cim)
+        s << QStringLiteral("  left join ingatlan on ingatlan.kod = sz.ingatlankod")
+          << QStringLiteral("  left join utcakod on utcakod.kod = ingatlan.utcakod");
+    s << QStringLiteral(" order by %1 nulls last, g.szerz").arg(key.contract);
     return s.join(QLatin1Char('\n'));
 }
 
@@ -141,75 +159,40 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
     using R = Result<ReceivablesResult>;
     ReceivablesResult out;
     auto stop = [&](int i) { return step && step(kReceivablesProgress[i]); };
-    const QDate r = query.R();
-    QList<ReceivablesRow> rows;
-    QHash<int, int> index;   // contract -> row
-    auto rowOf = [&](int szerz, int partner) -> ReceivablesRow & {
-        auto it = index.find(szerz);
-        if (it == index.end()) {
-            ReceivablesRow row;
-            row.szerzodesKod = szerz;
-            row.partnerKod = partner;
-            rows << row;
-            it = index.insert(szerz, int(rows.size()) - 1);
-        }
-        return rows[*it];
-    };
-
     if (stop(0)) {
         out.stopped = true;
         return out;
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(ReceivablesDocumentStatement(query));
-    q.bindValue(QStringLiteral(":r"), r);
+    q.prepare(ReceivablesStatement(query));
+    q.bindValue(QStringLiteral(":r"), query.R());
     q.bindValue(QLatin1Char(':') + kChargeRuleParam, kChargeRuleChange);
     q.bindValue(QStringLiteral(":besorolasok"), ClassArray(query.besorolasok));
     if (query.partnerKod != 0)
         q.bindValue(QStringLiteral(":partner"), query.partnerKod);
     if (!q.exec())
         return R::failure(q.lastError().text());
-    while (q.next()) {
-        ReceivablesRow &row = rowOf(q.value(0).toInt(), 0);
-        const int bucket = q.value(1).toInt();
-        const double a = q.value(2).toDouble();
-        if (bucket == -2)
-            row.tulfizet -= a;
-        else if (bucket == -1)
-            row.lenemjart -= a;
-        else
-            row.honap[size_t(bucket)] -= a;
-    }
-
     if (stop(1)) {
         out.stopped = true;
         return out;
     }
-    q.prepare(ReceivablesPaymentStatement(query));
-    q.bindValue(QStringLiteral(":r"), r);
-    q.bindValue(QStringLiteral(":besorolasok"), ClassArray(query.besorolasok));
-    if (query.partnerKod != 0)
-        q.bindValue(QStringLiteral(":partner"), query.partnerKod);
-    if (!q.exec())
-        return R::failure(q.lastError().text());
-    while (q.next())
-        rowOf(q.value(0).toInt(), q.value(1).toInt()).tulfizet += q.value(2).toDouble();
-
-    // The payers' names and addresses from the contracts.
-    QList<int> contracts = index.keys();
-    q.prepare(QStringLiteral("select kod, partnerkod, fizeto_neve, fizeto_iszam, fizeto_telepules, fizeto_utca "
-                             "  from szerzodes where kod = ANY(CAST(:keys AS integer[]))"));
-    q.bindValue(QStringLiteral(":keys"), KeyArray(contracts));
-    if (!q.exec())
-        return R::failure(q.lastError().text());
+    // Columns: contract, payer, name, postal code, settlement, street, then the overpayment,
+    // what is not yet due and the buckets newest first.
+    QList<ReceivablesRow> rows;
     while (q.next()) {
-        ReceivablesRow &row = rows[index.value(q.value(0).toInt())];
+        ReceivablesRow row;
+        row.szerzodesKod = q.value(0).toInt();
         row.partnerKod = q.value(1).toInt();
         row.nev = q.value(2).toString();
         row.iszam = q.value(3).toString();
         row.telepules = q.value(4).toString();
         row.utca = q.value(5).toString();
+        row.tulfizet = q.value(6).toDouble();
+        row.lenemjart = q.value(7).toDouble();
+        for (int i = 0; i < kBucketCount; ++i)
+            row.honap[size_t(i)] = q.value(8 + i).toDouble();
+        rows << row;
     }
 
     if (stop(2)) {

@@ -1,8 +1,7 @@
 #pragma once
 // "Kintlévőség elemzés": the open amounts of every contract at the end of a month, aged by
-// the documents' performance dates. Documents are summed per contract and age bucket in the
-// database, payments per contract; the overpayment settles the buckets from the oldest
-// in memory.
+// the documents' performance dates. Documents and payments are summed per contract and age
+// bucket in one statement; the overpayment settles the buckets from the oldest in memory.
 #include "core/result.h"
 #include <QDate>
 #include <QList>
@@ -59,8 +58,7 @@ struct ReceivablesResult {
 Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuery &query,
                                           const std::function<bool(const QString &)> &step = {});
 QString ReceivablesFilterLine(const ReceivablesQuery &query);
-// The document statement (for the diagnostic copy too).
-QString ReceivablesDocumentStatement(const ReceivablesQuery &query);
-QString ReceivablesPaymentStatement(const ReceivablesQuery &query);
+// The one statement of the analysis (for the diagnostic copy too).
+QString ReceivablesStatement(const ReceivablesQuery &query);
 
 } // namespace tovrin

@@ -114,9 +114,8 @@ ReceivablesQuery Tkintlevoseg_elemzoForm::query() const
 void Tkintlevoseg_elemzoForm::run()
 {
     const ReceivablesQuery q = query();
-    // Diagnostic copies of the statements, best effort: the analysis runs without them.
-    (void)SaveWorkFile(QStringLiteral("kintlevoseg_elemzoForm_ZQuery_Szamla.sql"), ReceivablesDocumentStatement(q).toUtf8());
-    (void)SaveWorkFile(QStringLiteral("kintlevoseg_elemzoForm_zQuery_szabad_tetelek.sql"), ReceivablesPaymentStatement(q).toUtf8());
+    // Diagnostic copy of the statement, best effort: the analysis runs without it.
+    (void)SaveWorkFile(QStringLiteral("kintlevoseg_elemzoForm_ZQuery_Szamla.sql"), ReceivablesStatement(q).toUtf8());
     beginRun();
     auto res = LoadReceivables(data().ZConnection(), q, [this](const QString &text) { return progress(text); });
     endRun();
