@@ -3,7 +3,7 @@
 // gets the demo contracts (default 10 000), twelve monthly documents for each of them
 // (120 000) and 100 000 payments; then each view is timed against its floor, one aggregate
 // statement over the same rows (documents and payments summed per contract), and the ratio
-// printed. Each step runs --repeat rounds (default 3); the best time counts. The database is
+// printed. Each view and its floor take turns for --repeat rounds (default 3); the best time of each counts. The database is
 // dropped afterwards unless --keep is given.
 //   tovrin_bench_payments [contracts] [--repeat N] [--keep]
 #include "common/benchserver.h"
@@ -62,18 +62,28 @@ bool yearOfData(QSqlDatabase db, int payments, int year)
                    "select szamla_bizonylatszam, szamla_partnerkod, szamla_partnernev, szamla_szerzodeskod, szamla_besorolaskod, "
                    "  szamla_brutto, 1, szamla_datum + 10 "
                    "from szamla where kod % 6 <> 0 order by kod limit :n"), {{QStringLiteral("n"), payments}})
-           && run(db, QStringLiteral("analyze"));
+           // Vacuumed as well, so that no background vacuum of the fresh rows runs during the timing.
+           && run(db, QStringLiteral("vacuum analyze"));
 }
 
-double best(int repeat, const std::function<bool()> &step)
+struct Timing {
+    double view = 1e9, floor = 1e9;
+};
+
+// The view and its floor take turns, round by round, so that a busy moment of the machine
+// weighs on both alike; the best time of each counts.
+Timing bestOfTurns(int repeat, const std::function<bool()> &view, const std::function<bool()> &floor)
 {
-    double t = 1e9;
+    Timing t;
     for (int i = 0; i < repeat; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!step())
-            return -1;
-        t = std::min(t, timer.elapsed() / 1000.0);
+        for (int which = 0; which < 2; ++which) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!(which == 0 ? view() : floor()))
+                return {-1, -1};
+            double &slot = which == 0 ? t.view : t.floor;
+            slot = std::min(slot, timer.elapsed() / 1000.0);
+        }
     }
     return t;
 }
@@ -131,19 +141,22 @@ int main(int argc, char **argv)
             bq.ig = QDate(year, 12, 31);
             bq.besorolasok = classes;
             int balanceRows = 0;
-            const double balance = best(repeat, [&] {
-                auto r = LoadBalances(db, bq);
-                balanceRows = r.ok() ? int(r.value().size()) : -1;
-                return r.ok();
-            });
             // The floor: the same documents and payments summed per contract in one statement.
             const QString charged = ChargedAmountSql();
             const QVariantMap rule{{kChargeRuleParam, kChargeRuleChange}};
-            const double balanceFloor = best(repeat, [&] {
-                return run(db, QStringLiteral("select k, sum(a) from (select szamla_szerzodeskod k, round(%1) a from szamla "
-                                              "union all select e_szerzodeskod, round(e_bef) from befiz) t group by k")
-                                   .arg(charged), rule);
-            });
+            const Timing bt = bestOfTurns(
+                repeat,
+                [&] {
+                    auto r = LoadBalances(db, bq);
+                    balanceRows = r.ok() ? int(r.value().size()) : -1;
+                    return r.ok();
+                },
+                [&] {
+                    return run(db, QStringLiteral("select k, sum(a) from (select szamla_szerzodeskod k, round(%1) a from szamla "
+                                                  "union all select e_szerzodeskod, round(e_bef) from befiz) t group by k")
+                                       .arg(charged), rule);
+                });
+            const double balance = bt.view, balanceFloor = bt.floor;
             std::printf("balance table   %6.3f s  floor %6.3f s  ratio %.2f  (%d rows)\n", balance, balanceFloor,
                         balanceFloor > 0 ? balance / balanceFloor : 0.0, balanceRows);
 
@@ -152,18 +165,21 @@ int main(int argc, char **argv)
             rq.ho = 12;
             rq.besorolasok = classes;
             int receivableRows = 0;
-            const double receivables = best(repeat, [&] {
-                auto r = LoadReceivables(db, rq);
-                receivableRows = r.ok() ? int(r.value().rows.size()) : -1;
-                return r.ok();
-            });
-            const double receivablesFloor = best(repeat, [&] {
-                return run(db, QStringLiteral("select k, sum(a) from (select szamla_szerzodeskod k, %1 a from szamla "
-                                              "where szamla_datum <= :r union all select e_szerzodeskod, e_bef from befiz "
-                                              "where e_dat <= :r) t group by k")
-                                   .arg(charged),
-                           {{kChargeRuleParam, kChargeRuleChange}, {QStringLiteral("r"), QDate(year, 12, 31)}});
-            });
+            const Timing rt = bestOfTurns(
+                repeat,
+                [&] {
+                    auto r = LoadReceivables(db, rq);
+                    receivableRows = r.ok() ? int(r.value().rows.size()) : -1;
+                    return r.ok();
+                },
+                [&] {
+                    return run(db, QStringLiteral("select k, sum(a) from (select szamla_szerzodeskod k, %1 a from szamla "
+                                                  "where szamla_datum <= :r union all select e_szerzodeskod, e_bef from befiz "
+                                                  "where e_dat <= :r) t group by k")
+                                       .arg(charged),
+                               {{kChargeRuleParam, kChargeRuleChange}, {QStringLiteral("r"), QDate(year, 12, 31)}});
+                });
+            const double receivables = rt.view, receivablesFloor = rt.floor;
             std::printf("receivables     %6.3f s  floor %6.3f s  ratio %.2f  (%d rows)\n", receivables, receivablesFloor,
                         receivablesFloor > 0 ? receivables / receivablesFloor : 0.0, receivableRows);
         }
