@@ -3,8 +3,8 @@
 // gets the demo contracts (default 10 000), twelve monthly documents for each of them
 // (120 000) and 100 000 payments; then each view is timed against its floor, one aggregate
 // statement over the same rows (documents and payments summed per contract), and the ratio
-// printed. Each view and its floor take turns for --repeat rounds (default 3); the best time of each counts. The database is
-// dropped afterwards unless --keep is given.
+// printed. Each view and its floor take turns for --repeat rounds (default 3); the best time
+// of each counts. The database is dropped afterwards unless --keep is given.
 //   tovrin_bench_payments [contracts] [--repeat N] [--keep]
 #include "common/benchserver.h"
 #include "db/connection.h"
