@@ -84,30 +84,34 @@ Result<int> Migrator::migrate()
         if (!m_db.transaction())
             return Result<int>(db::failureOf(m_db));
         QSqlQuery step(m_db);
+        QString err;   // the text of the statement that failed
         // Serialise concurrent upgrades from several workstations.
         bool ok = step.exec(QStringLiteral("SELECT pg_advisory_xact_lock(74210001)"));
+        if (!ok)
+            err = step.lastError().text();
         QSqlQuery check(m_db);
         if (ok) {
             check.prepare(QStringLiteral("SELECT 1 FROM _schema_version WHERE version = ?"));
             check.addBindValue(m.version);
             ok = check.exec();
-            if (ok && check.next()) {   // another workstation got here first
+            if (!ok)
+                err = check.lastError().text();
+            else if (check.next()) {   // another workstation got here first
                 m_db.commit();
                 continue;
             }
         }
-        ok = ok && step.exec(m.sql);
+        if (ok && !(ok = step.exec(m.sql)))
+            err = step.lastError().text();
         if (ok) {
             QSqlQuery rec(m_db);
             rec.prepare(QStringLiteral("INSERT INTO _schema_version(version, name) VALUES (?, ?)"));
             rec.addBindValue(m.version);
             rec.addBindValue(m.name);
-            ok = rec.exec();
-            if (!ok)
-                step = rec;
+            if (!(ok = rec.exec()))
+                err = rec.lastError().text();
         }
         if (!ok) {
-            const QString err = step.lastError().text();
             m_db.rollback();
             return Result<int>::failure(QStringLiteral("A(z) %1_%2 séma lépés hibás: %3")
                                             .arg(m.version, 4, 10, QLatin1Char('0')).arg(m.name, err));

@@ -1,7 +1,7 @@
 #include "payments/balancetable.h"
+#include "db/query.h"
 #include "payments/chargedamount.h"
 #include "payments/keyarray.h"
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace tovrin {
@@ -9,12 +9,12 @@ namespace tovrin {
 namespace {
 
 // The values of the balance statements: the period, the charge rule's day, the classes.
-void bindQuery(QSqlQuery &q, const BalanceQuery &query)
+QVariantMap params(const BalanceQuery &query)
 {
-    q.bindValue(QStringLiteral(":tol"), query.tol);
-    q.bindValue(QStringLiteral(":ig"), query.ig);
-    q.bindValue(QLatin1Char(':') + kChargeRuleParam, kChargeRuleChange);
-    q.bindValue(QStringLiteral(":besorolasok"), ClassArray(query.besorolasok));
+    return {{QStringLiteral("tol"), query.tol},
+            {QStringLiteral("ig"), query.ig},
+            {kChargeRuleParam, kChargeRuleChange},
+            {QStringLiteral("besorolasok"), ClassArray(query.besorolasok)}};
 }
 
 } // namespace
@@ -87,13 +87,10 @@ QString BalanceStatement(const BalanceQuery &query)
 Result<QList<BalanceRow>> LoadBalances(QSqlDatabase db, const BalanceQuery &query, const std::function<bool(int, int)> &progress)
 {
     using R = Result<QList<BalanceRow>>;
+    // Read whole (one row per contract): a streamed read would cost a result per row.
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(BalanceStatement(query)))
-        return R::failure(q.lastError().text());
-    bindQuery(q, query);
-    if (!q.exec())
-        return R::failure(q.lastError().text());
+    if (Status st = db::execNamed(q, BalanceStatement(query), params(query)); !st)
+        return R(st);
     const int total = q.size();
     QList<BalanceRow> rows;
     int done = 0;
@@ -131,7 +128,7 @@ Result<QList<MonthTotal>> MonthlyTotals(QSqlDatabase db, const BalanceQuery &que
     const QString chosen = QStringLiteral("select szerzodes.kod from szerzodes where szerzodes.ingatlan_besorolaskod = "
                                           "ANY(CAST(:besorolasok AS integer[]))") + forma;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(
+    const QString sql = QStringLiteral(
         "select m, sum(sz), sum(b) from ("
         "  select date_trunc('month', szamla.szamla_teljdatum)::date as m, round(%1) as sz, 0 as b from szamla"
         "   where coalesce(szamla.szamla_bizonylatszam, '') <> '' and szamla.szamla_teljdatum between :tol and :ig"
@@ -139,10 +136,9 @@ Result<QList<MonthTotal>> MonthlyTotals(QSqlDatabase db, const BalanceQuery &que
         "  union all"
         "  select date_trunc('month', befiz.e_dat)::date, 0, round(befiz.e_bef) from befiz"
         "   where befiz.e_dat between :tol and :ig and befiz.e_szerzodeskod in (%2)"
-        ") t group by m order by m").arg(ChargedAmountSql(), chosen));
-    bindQuery(q, query);
-    if (!q.exec())
-        return R::failure(q.lastError().text());
+        ") t group by m order by m").arg(ChargedAmountSql(), chosen);
+    if (Status st = db::execNamed(q, sql, params(query)); !st)
+        return R(st);
     QList<MonthTotal> out;
     while (q.next())
         out << MonthTotal{q.value(0).toDate(), q.value(1).toLongLong(), q.value(2).toLongLong()};

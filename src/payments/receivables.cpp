@@ -1,8 +1,8 @@
 #include "payments/receivables.h"
 #include "core/numbers.h"
 #include "payments/chargedamount.h"
+#include "db/query.h"
 #include "payments/keyarray.h"
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace tovrin {
@@ -163,16 +163,15 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
         out.stopped = true;
         return out;
     }
+    // Read whole (one row per contract): a streamed read would cost a result per row.
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(ReceivablesStatement(query));
-    q.bindValue(QStringLiteral(":r"), query.R());
-    q.bindValue(QLatin1Char(':') + kChargeRuleParam, kChargeRuleChange);
-    q.bindValue(QStringLiteral(":besorolasok"), ClassArray(query.besorolasok));
-    if (query.partnerKod != 0)
-        q.bindValue(QStringLiteral(":partner"), query.partnerKod);
-    if (!q.exec())
-        return R::failure(q.lastError().text());
+    if (Status st = db::execNamed(q, ReceivablesStatement(query),
+                                  {{QStringLiteral("r"), query.R()},
+                                   {kChargeRuleParam, kChargeRuleChange},
+                                   {QStringLiteral("besorolasok"), ClassArray(query.besorolasok)},
+                                   {QStringLiteral("partner"), query.partnerKod}});
+        !st)
+        return R(st);
     if (stop(1)) {
         out.stopped = true;
         return out;

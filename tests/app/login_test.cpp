@@ -32,8 +32,9 @@ TEST_F(LoginTest, LoginRules)
     for (const Case &c : cases) {
         const LoginCheck r = CheckLogin(db(), QString::fromUtf8(c.name), QString::fromUtf8(c.password));
         EXPECT_EQ(r.ok, c.ok) << c.name << "/" << c.password;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(r.message, QStringLiteral("Hibás név vagy jelszó!"));
+        }
     }
 }
 

@@ -432,8 +432,9 @@ TEST_F(SignatureTest, FetchVerifyAndStartRunsOnlyASignedProgram)
             QThread::msleep(100);
             EXPECT_FALSE(QFile::exists(ran));
         }
-        if (c.stage == SignedProgramOutcome::NotVerified)
+        if (c.stage == SignedProgramOutcome::NotVerified) {
             EXPECT_FALSE(QFile::exists(target));   // never left to be started by hand
+        }
     }
 }
 

@@ -239,8 +239,9 @@ TEST(Layout, NumbersAreNeverCut)
         EXPECT_EQ(n.text == amount, c.same) << c.width;
         EXPECT_EQ(n.font.pointSizeF() < f.pointSizeF(), c.smaller) << c.width;
         EXPECT_EQ(n.text == kNumberDoesNotFit, c.hashes) << c.width;
-        if (c.same)
+        if (c.same) {
             EXPECT_LE(m.width(n.text, n.font), c.width);
+        }
     }
 
     // On the page: a column designed too narrow for a negative amount.
