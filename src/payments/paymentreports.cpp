@@ -1,5 +1,6 @@
 #include "payments/paymentreports.h"
 #include "core/numbers.h"
+#include "reports/documentform.h"
 #include "reports/listreportbuilder.h"
 
 namespace tovrin {
@@ -66,13 +67,20 @@ PaymentReport KartonReport(const Karton &card)
             r.report->titleBand.height += h;
         }
     }
+    // A remark is printed under its row in the first column, broken into as many lines as
+    // that column's width needs (remarks run to 200 characters).
+    const ReportElement *firstCell = r.report->detail.findByTag(1);
+    const auto remarkLines = [&](const QString &text) {
+        return firstCell && firstCell->width > 4 ? wrapText(text.trimmed(), firstCell->font(), firstCell->width - 2) : QStringList{text};
+    };
     r.rows->appendRow({QStringLiteral("Nyitó: ") + grouped(card.nyito), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                        QVariant(), card.nyito});
     for (const KartonSor &s : card.printedRows()) {
         r.rows->appendRow({s.bizonylatSzam, s.novekedes ? QVariant(s.novekedes) : QVariant(), dateText(s.datum), dateText(s.teljDatum),
                            dateText(s.fizHatDatum), s.fizmodNev, s.csokkenes ? QVariant(s.csokkenes) : QVariant(), s.egyenleg});
-        if (!s.megjegyzes.isEmpty())
-            r.rows->appendRow({s.megjegyzes});
+        if (!s.megjegyzes.trimmed().isEmpty())
+            for (const QString &line : remarkLines(s.megjegyzes))
+                r.rows->appendRow({line});
     }
     r.rows->appendRow({QStringLiteral("Záró: ") + grouped(card.zaro), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                        QVariant(), card.zaro});

@@ -22,7 +22,7 @@ struct PaymentReport {
     int slot = 0;
 };
 
-// The card: "Nyitó:" first, the period's rows (a remark on a row of its own below), "Záró:"
+// The card: "Nyitó:" first, the period's rows (a remark on rows of its own below), "Záró:"
 // last. The header names the period, the partner and, with a contract, the payer.
 PaymentReport KartonReport(const Karton &card);
 PaymentReport BalanceReport(const BalanceQuery &query, const QList<BalanceRow> &rows, bool perHouse, const QString &company);

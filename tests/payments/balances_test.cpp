@@ -3,7 +3,9 @@
 #include "payments/accountcard.h"
 #include "payments/balancetable.h"
 #include "payments/chargedamount.h"
+#include "payments/paymentreports.h"
 #include "payments/receivables.h"
+#include "reports/textmeasure.h"
 
 namespace tovrin::test {
 namespace {
@@ -73,6 +75,33 @@ TEST_F(BalancesTest, StornoIsANegativeChargeThatRaisesTheBalance)
     EXPECT_EQ(c.sorok[1].novekedes, -5000);
     EXPECT_EQ(c.sorok[1].egyenleg, 0);
     EXPECT_EQ(c.eloiras, 0);
+}
+
+TEST(CardReport, ALongRemarkIsPrintedWholeOnLinesThatFitTheFirstColumn)
+{
+    Karton card;
+    card.tol = QDate(2012, 1, 1);
+    card.ig = QDate(2012, 12, 31);
+    KartonSor row;
+    row.bizonylatSzam = QStringLiteral("00000001");
+    row.novekedes = 100;
+    row.egyenleg = -100;
+    row.nyomtatott = true;
+    row.megjegyzes = QStringLiteral("Időszak: 2012.03.01 - 2012.03.31 A bérlő kérésére a vízdíj elszámolása a mérőóra cseréje "
+                                    "miatt a következő hónapban történik, a különbözetet a decemberi számla tartalmazza.");
+    card.sorok << row;
+    const PaymentReport r = KartonReport(card);
+    const ReportElement *cell = r.report->detail.findByTag(1);
+    ASSERT_NE(cell, nullptr);
+    // Rows: "Nyitó:", the document, the remark's lines, "Záró:".
+    QStringList lines;
+    for (int i = 2; i < r.rows->rowCount() - 1; ++i)
+        lines << r.rows->value(i, 0).toString();
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QLatin1Char(' ')), row.megjegyzes);
+    const TextMeasurer measure;
+    for (const QString &line : lines)
+        EXPECT_LE(measure.width(line, cell->font()), cell->width) << line.toStdString();
 }
 
 TEST_F(BalancesTest, CardMergesDocumentsAndPaymentsByIssueAndPaymentDate)
