@@ -1,6 +1,7 @@
 #include "billing/contractselection.h"
 #include "db/query.h"
 #include "billing/contractquery.h"
+#include "db/resultview.h"
 #include "core/workdir.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -100,46 +101,79 @@ QString orderClause(const ContractSelection &s)
 
 Status prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params, db::Rows::ForwardOnly); }
 
-ContractData readContract(const QSqlQuery &q, bool withAdatsor)
+namespace {
+
+// One row of a result, read through QSqlQuery (a streamed read) or straight from libpq's
+// text (a whole batch); the contract and item readers are written once over either.
+struct QueryRow {
+    const QSqlQuery &q;
+    QString text(int c) const { return q.value(c).toString(); }
+    int integer(int c) const { return q.value(c).toInt(); }
+    double real(int c) const { return q.value(c).toDouble(); }
+    QDate date(int c) const { return q.value(c).toDate(); }
+    bool isNull(int c) const { return q.isNull(c); }
+};
+
+struct ViewRow {
+    const db::ResultView &v;
+    int row;
+    QString text(int c) const { return v.text(row, c); }
+    int integer(int c) const { return v.integer(row, c); }
+    double real(int c) const { return v.real(row, c); }
+    QDate date(int c) const { return v.date(row, c); }
+    bool isNull(int c) const { return v.isNull(row, c); }
+};
+
+template <class Row>
+ContractData readContractFrom(const Row &q, bool withAdatsor)
 {
     ContractData c;
-    c.kod = q.value(0).toInt();
-    c.fizetoNeve = q.value(1).toString();
-    c.fizetoIszam = q.value(2).toString();
-    c.fizetoTelepules = q.value(3).toString();
-    c.fizetoUtca = q.value(4).toString();
-    c.fizetoNeveCsekk = q.value(5).toString();
-    c.cimzettNeve = q.value(6).toString();
-    c.cimzettIszam = q.value(7).toString();
-    c.cimzettTelepules = q.value(8).toString();
-    c.cimzettUtca = q.value(9).toString();
-    c.jogviszonyKezdete = q.value(10).toDate();
-    c.jogviszonyVege = q.value(11).toDate();
-    c.jogviszonyLejarta = q.value(12).toDate();
-    c.szamlaszam = q.value(13).toString();
-    c.penzintezet = q.value(14).toInt();
-    c.fizetesmod = q.value(15).toInt();
-    c.partnerKod = q.value(16).toInt();
-    c.ingatlanKod = q.value(17).toInt();
-    c.megjegyzesSzlara = q.value(18).toString();
+    c.kod = q.integer(0);
+    c.fizetoNeve = q.text(1);
+    c.fizetoIszam = q.text(2);
+    c.fizetoTelepules = q.text(3);
+    c.fizetoUtca = q.text(4);
+    c.fizetoNeveCsekk = q.text(5);
+    c.cimzettNeve = q.text(6);
+    c.cimzettIszam = q.text(7);
+    c.cimzettTelepules = q.text(8);
+    c.cimzettUtca = q.text(9);
+    c.jogviszonyKezdete = q.date(10);
+    c.jogviszonyVege = q.date(11);
+    c.jogviszonyLejarta = q.date(12);
+    c.szamlaszam = q.text(13);
+    c.penzintezet = q.integer(14);
+    c.fizetesmod = q.integer(15);
+    c.partnerKod = q.integer(16);
+    c.ingatlanKod = q.integer(17);
+    c.megjegyzesSzlara = q.text(18);
     c.fizetesihatarnapNull = q.isNull(19);
-    c.fizetesihatarnap = q.value(19).toInt();
-    c.masodbiz = q.value(20).toString();
-    c.besorolasKod = q.value(21).toInt();
-    c.utcaKod = q.value(22).toInt();
-    c.hazszam = q.value(23).toString();
-    c.partnerNev = q.value(24).toString();
-    c.partnerAzon = q.value(25).toString();
+    c.fizetesihatarnap = q.integer(19);
+    c.masodbiz = q.text(20);
+    c.besorolasKod = q.integer(21);
+    c.utcaKod = q.integer(22);
+    c.hazszam = q.text(23);
+    c.partnerNev = q.text(24);
+    c.partnerAzon = q.text(25);
     c.partnerTulajKodSet = !q.isNull(26);
-    c.partnerTulajKod = q.value(26).toInt();
-    c.penzintezetNev = q.value(27).toString();
-    c.fizetesmodNev = q.value(28).toString();
-    c.fizetesmodTipus = q.value(29).toInt();
-    c.utcaNev = q.value(30).toString();
-    c.telepules = q.value(31).toString();
+    c.partnerTulajKod = q.integer(26);
+    c.penzintezetNev = q.text(27);
+    c.fizetesmodNev = q.text(28);
+    c.fizetesmodTipus = q.integer(29);
+    c.utcaNev = q.text(30);
+    c.telepules = q.text(31);
     if (withAdatsor)
-        c.ingatlanAdatsor = q.value(32).toString();
+        c.ingatlanAdatsor = q.text(32);
     return c;
+}
+
+} // namespace
+
+ContractData readContract(const QSqlQuery &q, bool withAdatsor) { return readContractFrom(QueryRow{q}, withAdatsor); }
+
+ContractData readContract(const db::ResultView &v, int row, bool withAdatsor)
+{
+    return readContractFrom(ViewRow{v, row}, withAdatsor);
 }
 
 const char *const kItemColumns =
@@ -153,25 +187,34 @@ const char *const kItemJoins =
     "  left join szolgtetel s on s.kod = st.szolgtetelkod"
     "  left join afa_kulcs a on a.kod = s.afakulcs";
 
-ContractItem readItem(const QSqlQuery &q, int at)
+namespace {
+
+template <class Row>
+ContractItem readItemFrom(const Row &q, int at)
 {
     ContractItem it;
-    it.kod = q.value(at + 1).toInt();
-    it.szolgtetelKod = q.value(at + 2).toInt();
-    it.sorrend = q.value(at + 3).toString();
-    it.kezdete = q.value(at + 4).toDate();
-    it.vege = q.value(at + 5).toDate();
-    it.mennyiseg = q.value(at + 6).toDouble();
-    it.egysegar = q.value(at + 7).toDouble();
-    it.szazalek = q.value(at + 8).toDouble();
-    it.nev = q.value(at + 9).toString();
-    it.mee = q.value(at + 10).toString();
-    it.besorszam = q.value(at + 11).toString();
-    it.szolgTipus = q.value(at + 12).toString();
-    it.afaKod = q.value(at + 13).toInt();
-    it.afaKulcs = afaKulcsSzam(q.value(at + 14).toString());
+    it.kod = q.integer(at + 1);
+    it.szolgtetelKod = q.integer(at + 2);
+    it.sorrend = q.text(at + 3);
+    it.kezdete = q.date(at + 4);
+    it.vege = q.date(at + 5);
+    it.mennyiseg = q.real(at + 6);
+    it.egysegar = q.real(at + 7);
+    it.szazalek = q.real(at + 8);
+    it.nev = q.text(at + 9);
+    it.mee = q.text(at + 10);
+    it.besorszam = q.text(at + 11);
+    it.szolgTipus = q.text(at + 12);
+    it.afaKod = q.integer(at + 13);
+    it.afaKulcs = afaKulcsSzam(q.text(at + 14));
     return it;
 }
+
+} // namespace
+
+ContractItem readItem(const QSqlQuery &q, int at) { return readItemFrom(QueryRow{q}, at); }
+
+ContractItem readItem(const db::ResultView &v, int row, int at) { return readItemFrom(ViewRow{v, row}, at); }
 
 } // namespace contractquery
 

@@ -1,5 +1,6 @@
 #include "billing/contractstream.h"
 #include "billing/contractquery.h"
+#include "db/resultview.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -82,15 +83,24 @@ Result<ContractStream::Slice> ContractStream::next(int n)
     Slice slice;
     if (!m_open)
         return slice;
+    // Each fetch is read whole and its values straight from libpq's text: a batch of a
+    // thousand contracts is some thirty thousand values, and a QVariant for each of them cost
+    // more than the fetch itself.
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
+    q.setForwardOnly(false);
     // The count is this function's own integer, not data.
     if (!q.exec(QStringLiteral("fetch forward %1 from %2").arg(qMax(n, 1)).arg(name(kContractCursor))))
         return Result<Slice>::failure(q.lastError().text());
     int lastRn = 0;
-    while (q.next()) {
-        slice.contracts << contractquery::readContract(q, false);
-        lastRn = q.value(32).toInt();
+    {
+        const db::ResultView rows(q);
+        if (!rows.valid())
+            return Result<Slice>::failure(QStringLiteral("A szerződések olvasása csak PostgreSQL kapcsolaton működik."));
+        slice.contracts.reserve(rows.rows());
+        for (int r = 0; r < rows.rows(); ++r) {
+            slice.contracts << contractquery::readContract(rows, r, false);
+            lastRn = rows.integer(r, 32);
+        }
     }
     q.finish();
     if (slice.contracts.isEmpty())
@@ -106,14 +116,14 @@ Result<ContractStream::Slice> ContractStream::next(int n)
             break;
         if (!q.exec(fetchItems))
             return Result<Slice>::failure(q.lastError().text());
-        int rows = 0;
-        while (q.next()) {
-            m_pending.append(Pending{q.value(15).toInt(), q.value(0).toInt(), contractquery::readItem(q, 0)});
-            ++rows;
-        }
-        q.finish();
-        if (rows == 0)
+        const db::ResultView rows(q);
+        if (!rows.valid())
+            return Result<Slice>::failure(QStringLiteral("A szerződések olvasása csak PostgreSQL kapcsolaton működik."));
+        for (int r = 0; r < rows.rows(); ++r)
+            m_pending.append(Pending{rows.integer(r, 15), rows.integer(r, 0), contractquery::readItem(rows, r, 0)});
+        if (rows.rows() == 0)
             m_itemsDone = true;
+        q.finish();
     }
     return slice;
 }
