@@ -39,7 +39,7 @@ PaymentReport KartonReport(const Karton &card)
     b.subtitle(QStringLiteral("Időszak: ") + card.tol.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ")
                + card.ig.toString(QStringLiteral("yyyy.MM.dd")))
         .filter(head.first());
-    b.column(ListColumn(QStringLiteral("Számlaszám"), QStringLiteral("szamla_bizonylatszam")).withWidth(150))
+    b.column(ListColumn(QStringLiteral("Számlaszám"), QStringLiteral("szamla_bizonylatszam")).withWidth(140))
         .column(amount(QStringLiteral("Előírás"), QStringLiteral("szamla_novekedes"), false))
         .column(ListColumn(QStringLiteral("Kelte"), QStringLiteral("szamla_datum")).withWidth(75))
         .column(ListColumn(QStringLiteral("Telj.dátum"), QStringLiteral("szamla_teljdatum")).withWidth(75))
@@ -135,7 +135,7 @@ PaymentReport ReceivablesReport(const ReceivablesQuery &query, const QList<Recei
     page.paper = PaperSize::A3;
     b.page(page);
     b.column(ListColumn(QStringLiteral("Szerz. kód"), QStringLiteral("szerzodeskod")))
-        .column(ListColumn(QStringLiteral("Partner"), QStringLiteral("nev")).withWidth(170))
+        .column(ListColumn(QStringLiteral("Partner"), QStringLiteral("nev")).withWidth(115))
         .column(amount(QStringLiteral("Túlfizetés"), QStringLiteral("tulfizet"), true))
         .column(amount(QStringLiteral("Le nem járt köv."), QStringLiteral("lenemjart"), true));
     QList<FieldDef> fields = {{QStringLiteral("szerzodeskod"), FieldType::Integer}, {QStringLiteral("nev")},

@@ -104,6 +104,22 @@ TEST(CardReport, ALongRemarkIsPrintedWholeOnLinesThatFitTheFirstColumn)
         EXPECT_LE(measure.width(line, cell->font()), cell->width) << line.toStdString();
 }
 
+// As designed (the command line prints them so), every column of the three lists is on the page.
+TEST(PaymentReports, EveryDesignedColumnFitsThePage)
+{
+    ReceivablesQuery rq;
+    rq.ev = 2012;
+    rq.ho = 1;
+    BalanceQuery bq;
+    const PaymentReport reports[] = {KartonReport(Karton{}), BalanceReport(bq, {}, false, QString()),
+                                     ReceivablesReport(rq, {}, QString())};
+    for (const PaymentReport &r : reports) {
+        const double room = r.report->page.printableWidthUnits();
+        for (const ReportElement &e : r.report->columnHeader.elements)
+            EXPECT_LE(e.left + e.width, room) << r.report->title.toStdString() << ": " << e.text.toStdString();
+    }
+}
+
 TEST_F(BalancesTest, CardMergesDocumentsAndPaymentsByIssueAndPaymentDate)
 {
     doc({.szam = "00000001", .szerzodes = k, .brutto = 100, .datum = QDate(2012, 1, 10), .telj = QDate(2012, 1, 31)});
