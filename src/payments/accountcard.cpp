@@ -1,9 +1,9 @@
 #include "payments/accountcard.h"
 #include "core/numbers.h"
+#include "db/query.h"
 #include "payments/chargedamount.h"
 #include "payments/keyarray.h"
 #include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace tovrin {
@@ -20,17 +20,16 @@ Status loadRows(QSqlDatabase db, bool byPartner, const QList<int> &keys, QHash<i
 {
     QSqlQuery q(db);
     const QString docKey = byPartner ? QStringLiteral("szamla.szamla_partnerkod") : QStringLiteral("szamla.szamla_szerzodeskod");
-    q.prepare(QStringLiteral("SELECT %1, szamla.szamla_bizonylatszam, szamla.szamla_datum, szamla.szamla_teljdatum, "
+    Status st = db::execNamed(q, QStringLiteral("SELECT %1, szamla.szamla_bizonylatszam, szamla.szamla_datum, szamla.szamla_teljdatum, "
                              "       szamla.szamla_fizhatdatum, szamla.szamla_fizmodnev, szamla.szamla_idoszak1, "
                              "       szamla.szamla_idoszak2, szamla.szamla_megjegyzes, %2 "
                              "  FROM szamla "
                              " WHERE %1 = ANY(CAST(:keys AS integer[])) AND coalesce(szamla.szamla_bizonylatszam, '') <> '' "
                              " ORDER BY %1, szamla.szamla_teljdatum NULLS FIRST, szamla.kod")
-                  .arg(docKey, ChargedAmountSql()));
-    q.bindValue(QStringLiteral(":keys"), KeyArray(keys));
-    q.bindValue(QLatin1Char(':') + kChargeRuleParam, kChargeRuleChange);
-    if (!q.exec())
-        return Status::failure(q.lastError().text());
+                                  .arg(docKey, ChargedAmountSql()),
+                              {{QStringLiteral("keys"), KeyArray(keys)}, {kChargeRuleParam, kChargeRuleChange}});
+    if (!st)
+        return st;
     while (q.next()) {
         KartonSor s;
         s.bizonylatSzam = q.value(1).toString();
@@ -48,14 +47,14 @@ Status loadRows(QSqlDatabase db, bool byPartner, const QList<int> &keys, QHash<i
         docs[q.value(0).toInt()] << s;
     }
     const QString payKey = byPartner ? QStringLiteral("befiz.e_partnerkod") : QStringLiteral("befiz.e_szerzodeskod");
-    q.prepare(QStringLiteral("SELECT %1, befiz.e_szamlasz, befiz.e_dat, fizetesmodtorzs.fizetesmod, befiz.e_megjegy, befiz.e_bef "
+    st = db::execNamed(q, QStringLiteral("SELECT %1, befiz.e_szamlasz, befiz.e_dat, fizetesmodtorzs.fizetesmod, befiz.e_megjegy, befiz.e_bef "
                              "  FROM befiz LEFT JOIN fizetesmodtorzs ON fizetesmodtorzs.kod = befiz.e_befmod "
                              " WHERE %1 = ANY(CAST(:keys AS integer[])) "
                              " ORDER BY %1, befiz.e_dat NULLS FIRST, befiz.kod")
-                  .arg(payKey));
-    q.bindValue(QStringLiteral(":keys"), KeyArray(keys));
-    if (!q.exec())
-        return Status::failure(q.lastError().text());
+                                .arg(payKey),
+                       {{QStringLiteral("keys"), KeyArray(keys)}});
+    if (!st)
+        return st;
     while (q.next()) {
         KartonSor s;
         s.bizonylatSzam = q.value(1).toString();
@@ -120,17 +119,17 @@ Result<QList<Karton>> LoadContractCards(QSqlDatabase db, const QList<int> &szerz
     using R = Result<QList<Karton>>;
     QHash<int, QList<KartonSor>> docs, pays;
     if (Status s = loadRows(db, false, szerzodesKodok, docs, pays); !s)
-        return R::failure(s.error());
+        return R(s);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(
+    const Status st = db::execNamed(q, QStringLiteral(
         "SELECT szerzodes.kod, szerzodes.partnerkod, partner.f_nev, partner.f_telepules, partner.f_cim, partner.f_kapcst, "
         "       szerzodes.fizeto_neve, szerzodes.fizeto_telepules, szerzodes.fizeto_utca, "
         "       get_ingatlan_adatsor(szerzodes.ingatlankod, false), szerzodes.ingatlankod "
         "  FROM szerzodes LEFT JOIN partner ON partner.kod = szerzodes.partnerkod "
-        " WHERE szerzodes.kod = ANY(CAST(:keys AS integer[]))"));
-    q.bindValue(QStringLiteral(":keys"), KeyArray(szerzodesKodok));
-    if (!q.exec())
-        return R::failure(q.lastError().text());
+        " WHERE szerzodes.kod = ANY(CAST(:keys AS integer[]))"),
+                                    {{QStringLiteral("keys"), KeyArray(szerzodesKodok)}});
+    if (!st)
+        return R(st);
     QHash<int, Karton> heads;
     while (q.next()) {
         Karton c;
@@ -164,20 +163,21 @@ Result<Karton> LoadCard(QSqlDatabase db, int partnerKod, int szerzodesKod, const
     if (szerzodesKod != 0) {
         auto cards = LoadContractCards(db, {szerzodesKod}, from, to);
         if (!cards)
-            return Result<Karton>::failure(cards.error());
+            return Result<Karton>(cards.status());
         return cards.value().first();
     }
     QHash<int, QList<KartonSor>> docs, pays;
     if (Status s = loadRows(db, true, {partnerKod}, docs, pays); !s)
-        return Result<Karton>::failure(s.error());
+        return Result<Karton>(s);
     Karton c;
     c.partnerKod = partnerKod;
     c.tol = from;
     c.ig = to;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT f_nev, f_telepules, f_cim, f_kapcst FROM partner WHERE kod = ?"));
-    q.addBindValue(partnerKod);
-    if (q.exec() && q.next()) {
+    if (Status st = db::exec(q, QStringLiteral("SELECT f_nev, f_telepules, f_cim, f_kapcst FROM partner WHERE kod = ?"), {partnerKod});
+        !st)
+        return Result<Karton>(st);
+    if (q.next()) {
         c.partnerNev = q.value(0).toString();
         c.partnerTelepules = q.value(1).toString();
         c.partnerCim = q.value(2).toString();

@@ -1,8 +1,8 @@
 #include "payments/deposits.h"
+#include "db/query.h"
 #include "db/tdmdata.h"
 #include "db/transaction.h"
 #include "payments/paymentregister.h"
-#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,8 +16,6 @@ namespace {
 constexpr int kDepositLockClass = 4200;
 // Amounts below a fillér are float noise, not money.
 constexpr double kCent = 0.005;
-
-QString errorOf(const QSqlQuery &q) { return q.lastError().text(); }
 
 // The deposit's group as it stands now.
 const char *kGroupSum =
@@ -43,14 +41,15 @@ const char *kInsertRow =
     "  e_befmod, e_dat, c_userid, c_date, c_time) "
     "VALUES (:szam, :p, :nev, :besor, :szerz, :bef, :befmod, :dat, :u, :d, :t)";
 
-void bindGroup(QSqlQuery &q, const Letet &l)
+// The deposit's group: its partner, payer, class, contract, method and date.
+QVariantMap groupValues(const Letet &l)
 {
-    q.bindValue(QStringLiteral(":p"), l.partnerKod);
-    q.bindValue(QStringLiteral(":nev"), l.partnerNev);
-    q.bindValue(QStringLiteral(":besor"), l.besorolasKod);
-    q.bindValue(QStringLiteral(":szerz"), l.szerzodesKod);
-    q.bindValue(QStringLiteral(":befmod"), l.befmod);
-    q.bindValue(QStringLiteral(":dat"), l.dat.isValid() ? QVariant(l.dat) : QVariant(QMetaType::fromType<QDate>()));
+    return {{QStringLiteral("p"), l.partnerKod},
+            {QStringLiteral("nev"), l.partnerNev},
+            {QStringLiteral("besor"), l.besorolasKod},
+            {QStringLiteral("szerz"), l.szerzodesKod},
+            {QStringLiteral("befmod"), l.befmod},
+            {QStringLiteral("dat"), l.dat.isValid() ? QVariant(l.dat) : QVariant(QMetaType::fromType<QDate>())}};
 }
 
 // One use: false when nothing was left to do (deposit empty or no open invoice).
@@ -60,66 +59,54 @@ Result<bool> usePair(const TDMData &data, const Letet &l, DepositRunResult &resu
     ScopedTransaction tx(db);
     if (!tx.active())
         return Result<bool>::failure(tx.startError());
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"));
-    q.addBindValue(kDepositLockClass);
-    q.addBindValue(l.partnerKod);
-    if (!q.exec())
-        return Result<bool>::failure(errorOf(q));
+    if (Status st = db::exec(tx.query(), QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {kDepositLockClass, l.partnerKod}); !st)
+        return Result<bool>(st);
 
-    q.prepare(QString::fromLatin1(kGroupSum));
-    bindGroup(q, l);
-    if (!q.exec() || !q.next())
-        return Result<bool>::failure(errorOf(q));
-    const double remaining = q.value(0).toDouble();
+    QSqlQuery &sum = tx.query();
+    if (Status st = db::execNamed(sum, QString::fromLatin1(kGroupSum), groupValues(l)); !st)
+        return Result<bool>(st);
+    const double remaining = sum.next() ? sum.value(0).toDouble() : 0;
     if (remaining <= kCent)
         return false;
 
-    q.prepare(QString::fromLatin1(kOldestOpen));
-    q.bindValue(QStringLiteral(":p"), l.partnerKod);
-    if (!q.exec())
-        return Result<bool>::failure(errorOf(q));
-    if (!q.next())
+    QSqlQuery &open = tx.query();
+    if (Status st = db::execNamed(open, QString::fromLatin1(kOldestOpen), {{QStringLiteral("p"), l.partnerKod}}); !st)
+        return Result<bool>(st);
+    if (!open.next())
         return false;
-    const QString szam = q.value(0).toString();
-    const QVariant invoiceBesor = q.value(1);
-    const QVariant invoiceSzerz = q.value(2);
-    const double use = std::min(q.value(3).toDouble(), remaining);
+    const QString szam = open.value(0).toString();
+    const QVariant invoiceBesor = open.value(1);
+    const QVariant invoiceSzerz = open.value(2);
+    const double use = std::min(open.value(3).toDouble(), remaining);
 
     QSqlRecord audit;
     for (const char *name : {"c_userid", "c_date", "c_time"})
         audit.append(QSqlField(QLatin1String(name)));
     data.StoreUserData(audit, true);
+    const QVariantMap stamp{{QStringLiteral("u"), audit.value(0)}, {QStringLiteral("d"), audit.value(1)}, {QStringLiteral("t"), audit.value(2)}};
 
     // The payment on the invoice: the invoice's classification and contract, the deposit's
     // partner, payer, method and date.
-    q.prepare(QString::fromLatin1(kInsertRow));
-    q.bindValue(QStringLiteral(":szam"), szam);
-    q.bindValue(QStringLiteral(":p"), l.partnerKod);
-    q.bindValue(QStringLiteral(":nev"), l.partnerNev);
-    q.bindValue(QStringLiteral(":besor"), invoiceBesor.isNull() ? QVariant(0) : invoiceBesor);
-    q.bindValue(QStringLiteral(":szerz"), invoiceSzerz.isNull() ? QVariant(0) : invoiceSzerz);
-    q.bindValue(QStringLiteral(":bef"), use);
-    q.bindValue(QStringLiteral(":befmod"), l.befmod);
-    q.bindValue(QStringLiteral(":dat"), l.dat);
-    q.bindValue(QStringLiteral(":u"), audit.value(0));
-    q.bindValue(QStringLiteral(":d"), audit.value(1));
-    q.bindValue(QStringLiteral(":t"), audit.value(2));
-    if (!q.exec())
-        return Result<bool>::failure(errorOf(q));
+    QVariantMap onInvoice = stamp;
+    onInvoice.insert({{QStringLiteral("szam"), szam},
+                      {QStringLiteral("p"), l.partnerKod},
+                      {QStringLiteral("nev"), l.partnerNev},
+                      {QStringLiteral("besor"), invoiceBesor.isNull() ? QVariant(0) : invoiceBesor},
+                      {QStringLiteral("szerz"), invoiceSzerz.isNull() ? QVariant(0) : invoiceSzerz},
+                      {QStringLiteral("bef"), use},
+                      {QStringLiteral("befmod"), l.befmod},
+                      {QStringLiteral("dat"), l.dat}});
+    if (Status st = db::execNamed(tx.query(), QString::fromLatin1(kInsertRow), onInvoice); !st)
+        return Result<bool>(st);
     // Its counterpart in the deposit's group.
-    q.prepare(QString::fromLatin1(kInsertRow));
-    q.bindValue(QStringLiteral(":szam"), kDepositNumber);
-    bindGroup(q, l);
-    q.bindValue(QStringLiteral(":bef"), -use);
-    q.bindValue(QStringLiteral(":u"), audit.value(0));
-    q.bindValue(QStringLiteral(":d"), audit.value(1));
-    q.bindValue(QStringLiteral(":t"), audit.value(2));
-    if (!q.exec())
-        return Result<bool>::failure(errorOf(q));
+    QVariantMap counterpart = groupValues(l);
+    counterpart.insert(stamp);
+    counterpart.insert({{QStringLiteral("szam"), kDepositNumber}, {QStringLiteral("bef"), -use}});
+    if (Status st = db::execNamed(tx.query(), QString::fromLatin1(kInsertRow), counterpart); !st)
+        return Result<bool>(st);
     // The database has refreshed the invoice's paid amount with the first row.
     if (Status s = tx.commit(); !s)
-        return Result<bool>::failure(s.error());
+        return Result<bool>(s);
     ++result.pairs;
     result.used += use;
     return true;
@@ -130,7 +117,7 @@ Result<bool> usePair(const TDMData &data, const Letet &l, DepositRunResult &resu
 Result<QList<Letet>> LoadDeposits(const TDMData &data)
 {
     QSqlQuery q(data.ZConnection());
-    if (!q.exec(QStringLiteral(
+    if (Status st = db::exec(q, QStringLiteral(
             "SELECT befiz.e_partnerkod, coalesce(befiz.e_partner_f_nev, ''), coalesce(befiz.e_besorolaskod, 0), "
             "       coalesce(befiz.e_szerzodeskod, 0), coalesce(befiz.e_befmod, 0), befiz.e_dat, SUM(befiz.e_bef), "
             "       max(partner.f_nev), max(partner.f_anev), max(partner.f_lnev), max(partner.f_azon) "
@@ -138,8 +125,9 @@ Result<QList<Letet>> LoadDeposits(const TDMData &data)
             " WHERE befiz.e_szamlasz = '-' "
             " GROUP BY 1, 2, 3, 4, 5, 6 "
             "HAVING SUM(befiz.e_bef) > 0.005 "
-            " ORDER BY 1, 6, 4, 5, 2, 3")))
-        return Result<QList<Letet>>::failure(errorOf(q));
+            " ORDER BY 1, 6, 4, 5, 2, 3"));
+        !st)
+        return Result<QList<Letet>>(st);
     QList<Letet> out;
     while (q.next()) {
         Letet l;
@@ -163,7 +151,7 @@ Result<DepositRunResult> UseDeposits(const TDMData &data, const std::function<bo
 {
     auto list = LoadDeposits(data);
     if (!list)
-        return Result<DepositRunResult>::failure(list.error());
+        return Result<DepositRunResult>(list.status());
     DepositRunResult result;
     const int total = int(list.value().size());
     for (int i = 0; i < total; ++i) {
@@ -174,7 +162,7 @@ Result<DepositRunResult> UseDeposits(const TDMData &data, const std::function<bo
         for (;;) {
             auto more = usePair(data, list.value()[i], result);
             if (!more)
-                return Result<DepositRunResult>::failure(more.error());
+                return Result<DepositRunResult>(more.status());
             if (!more.value())
                 break;
         }

@@ -1,8 +1,8 @@
 #include "payments/paymentregister.h"
 #include "db/changelog.h"
+#include "db/query.h"
 #include "db/tdmdata.h"
 #include "db/transaction.h"
-#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -10,8 +10,6 @@
 namespace tovrin {
 
 namespace {
-
-QString errorOf(const QSqlQuery &q) { return q.lastError().text(); }
 
 Befizetes fromQuery(const QSqlQuery &q)
 {
@@ -71,14 +69,13 @@ Result<std::optional<DocumentMatch>> LookupDocument(QSqlDatabase db, const QStri
     using R = Result<std::optional<DocumentMatch>>;
     QString number = text;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "SELECT kod, szamla_bizonylatszam, szamla_partnerkod, szamla_szerzodeskod, szamla_partnernev, "
-        "       szamla_besorolaskod, coalesce(szamla_fizetendo, 0) - coalesce(szamla_fizetve, 0), szamla_fizmodkod "
-        "  FROM szamla WHERE szamla_bizonylatszam = :szam LIMIT 2"));
     while (!number.isEmpty() && number.size() <= kLookupMaxLength) {
-        q.bindValue(QStringLiteral(":szam"), number);
-        if (!q.exec())
-            return R::failure(errorOf(q));
+        if (Status st = db::exec(q, QStringLiteral(
+                "SELECT kod, szamla_bizonylatszam, szamla_partnerkod, szamla_szerzodeskod, szamla_partnernev, "
+                "       szamla_besorolaskod, coalesce(szamla_fizetendo, 0) - coalesce(szamla_fizetve, 0), szamla_fizmodkod "
+                "  FROM szamla WHERE szamla_bizonylatszam = ? LIMIT 2"), {number});
+            !st)
+            return R(st);
         std::optional<DocumentMatch> match;
         int rows = 0;
         while (q.next()) {
@@ -115,10 +112,10 @@ void ApplyDocument(Befizetes &b, const DocumentMatch &m)
 Result<Befizetes> ApplyContract(QSqlDatabase db, Befizetes b, int szerzodesKod)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT partnerkod, fizeto_neve, ingatlan_besorolaskod FROM szerzodes WHERE kod = ?"));
-    q.addBindValue(szerzodesKod);
-    if (!q.exec())
-        return Result<Befizetes>::failure(errorOf(q));
+    if (Status st = db::exec(q, QStringLiteral("SELECT partnerkod, fizeto_neve, ingatlan_besorolaskod FROM szerzodes WHERE kod = ?"),
+                             {szerzodesKod});
+        !st)
+        return Result<Befizetes>(st);
     if (!q.next())
         return b;
     b.szerzodesKod = szerzodesKod;
@@ -131,20 +128,14 @@ Result<Befizetes> ApplyContract(QSqlDatabase db, Befizetes b, int szerzodesKod)
 Status FizetveFrissit(QSqlDatabase db, const QString &number)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT fizetve_frissit(?)"));
-    q.addBindValue(number);
-    if (!q.exec())
-        return Status::failure(errorOf(q));
-    return Status::success();
+    return db::exec(q, QStringLiteral("SELECT fizetve_frissit(?)"), {number});
 }
 
 Result<Befizetes> ReadPayment(QSqlDatabase db, int kod)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT * FROM befiz WHERE kod = ?"));
-    q.addBindValue(kod);
-    if (!q.exec())
-        return Result<Befizetes>::failure(errorOf(q));
+    if (Status st = db::exec(q, QStringLiteral("SELECT * FROM befiz WHERE kod = ?"), {kod}); !st)
+        return Result<Befizetes>(st);
     if (!q.next())
         return Result<Befizetes>::failure(QStringLiteral("A befizetés nem található: %1").arg(kod));
     return fromQuery(q);
@@ -183,34 +174,31 @@ Result<int> StorePayment(const TDMData &data, Befizetes b, PaymentStoreError *re
     ScopedTransaction tx(db);
     if (!tx.active())
         return Result<int>::failure(tx.startError());
-    QSqlQuery q(db);
-    if (inserting)
-        q.prepare(QStringLiteral(
-            "INSERT INTO befiz (e_szamlasz, e_partnerkod, e_partner_f_nev, e_szerzodeskod, e_besorolaskod, e_bef, "
-            "  e_befmod, e_dat, e_megjegy, c_userid, c_date, c_time) "
-            "VALUES (:szam, :partner, :nev, :szerz, :besor, :bef, :befmod, :dat, :megj, :u, :d, :t) RETURNING kod"));
-    else
-        q.prepare(QStringLiteral(
-            "UPDATE befiz SET e_partnerkod = :partner, e_partner_f_nev = :nev, e_szerzodeskod = :szerz, "
-            "  e_besorolaskod = :besor, e_bef = :bef, e_befmod = :befmod, e_dat = :dat, e_megjegy = :megj, "
-            "  e_userid = :u, e_date = :d, e_time = :t "
-            "WHERE kod = :kod AND e_szamlasz = :szam RETURNING kod"));
-    q.bindValue(QStringLiteral(":szam"), b.szamlasz);
-    q.bindValue(QStringLiteral(":partner"), b.partnerKod);
-    q.bindValue(QStringLiteral(":nev"), b.partnerNev.left(60));
-    q.bindValue(QStringLiteral(":szerz"), b.szerzodesKod);
-    q.bindValue(QStringLiteral(":besor"), b.besorolasKod);
-    q.bindValue(QStringLiteral(":bef"), *b.bef);
-    q.bindValue(QStringLiteral(":befmod"), b.befmod);
-    q.bindValue(QStringLiteral(":dat"), b.dat);
-    q.bindValue(QStringLiteral(":megj"), b.megjegy.left(40));
-    q.bindValue(QStringLiteral(":u"), audit.value(p + QStringLiteral("userid")));
-    q.bindValue(QStringLiteral(":d"), audit.value(p + QStringLiteral("date")));
-    q.bindValue(QStringLiteral(":t"), audit.value(p + QStringLiteral("time")));
-    if (!inserting)
-        q.bindValue(QStringLiteral(":kod"), b.kod);
-    if (!q.exec())
-        return Result<int>::failure(errorOf(q));
+    const QString sql = inserting
+        ? QStringLiteral("INSERT INTO befiz (e_szamlasz, e_partnerkod, e_partner_f_nev, e_szerzodeskod, e_besorolaskod, e_bef, "
+                         "  e_befmod, e_dat, e_megjegy, c_userid, c_date, c_time) "
+                         "VALUES (:szam, :partner, :nev, :szerz, :besor, :bef, :befmod, :dat, :megj, :u, :d, :t) RETURNING kod")
+        : QStringLiteral("UPDATE befiz SET e_partnerkod = :partner, e_partner_f_nev = :nev, e_szerzodeskod = :szerz, "
+                         "  e_besorolaskod = :besor, e_bef = :bef, e_befmod = :befmod, e_dat = :dat, e_megjegy = :megj, "
+                         "  e_userid = :u, e_date = :d, e_time = :t "
+                         "WHERE kod = :kod AND e_szamlasz = :szam RETURNING kod");
+    QSqlQuery &q = tx.query();
+    if (Status st = db::execNamed(q, sql,
+                                  {{QStringLiteral("szam"), b.szamlasz},
+                                   {QStringLiteral("partner"), b.partnerKod},
+                                   {QStringLiteral("nev"), b.partnerNev.left(60)},
+                                   {QStringLiteral("szerz"), b.szerzodesKod},
+                                   {QStringLiteral("besor"), b.besorolasKod},
+                                   {QStringLiteral("bef"), *b.bef},
+                                   {QStringLiteral("befmod"), b.befmod},
+                                   {QStringLiteral("dat"), b.dat},
+                                   {QStringLiteral("megj"), b.megjegy.left(40)},
+                                   {QStringLiteral("u"), audit.value(p + QStringLiteral("userid"))},
+                                   {QStringLiteral("d"), audit.value(p + QStringLiteral("date"))},
+                                   {QStringLiteral("t"), audit.value(p + QStringLiteral("time"))},
+                                   {QStringLiteral("kod"), b.kod}});
+        !st)
+        return Result<int>(st);
     if (!q.next())
         return refuse(kCaptionStoreError, kNumberFixed, QStringLiteral("e_szamlasz"));
     b.kod = q.value(0).toInt();
@@ -228,11 +216,9 @@ Status DeletePayment(const TDMData &data, int kod)
     ScopedTransaction tx(db);
     if (!tx.active())
         return Status::failure(tx.startError());
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM befiz WHERE kod = ? RETURNING *"));
-    q.addBindValue(kod);
-    if (!q.exec())
-        return Status::failure(errorOf(q));
+    QSqlQuery &q = tx.query();
+    if (Status st = db::exec(q, QStringLiteral("DELETE FROM befiz WHERE kod = ? RETURNING *"), {kod}); !st)
+        return st;
     if (!q.next())
         return Status::success();
     const Befizetes gone = fromQuery(q);

@@ -1,6 +1,6 @@
 #include "reports/reportsettingsstore.h"
+#include "db/query.h"
 #include "db/transaction.h"
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -8,9 +8,11 @@ namespace tovrin {
 
 namespace {
 
-Status queryError(const QSqlQuery &q)
+// A failed statement, told as the settings' failure (its SQLSTATE kept).
+Status storeError(const Status &failed)
 {
-    return Status::failure(QStringLiteral("A nyomtatási beállítások tárolása nem sikerült: %1").arg(q.lastError().text()));
+    return Status::failure(QStringLiteral("A nyomtatási beállítások tárolása nem sikerült: %1").arg(failed.error()), failed.sqlState(),
+                           failed.table());
 }
 
 // A margin text as whole millimetres.
@@ -55,15 +57,14 @@ Status checkReportMargins(const ReportSlotSettings &slot)
 Result<ReportRow> ReportSettingsStore::GetReport(const QString &user, const QString &reportName) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(
-        "SELECT kod, oriental, page, margin_left, margin_right, margin_top, margin_bottom, emptycol"
-        "  FROM _reports"
-        " WHERE userid = :userid AND reportname = :reportname"
-        " ORDER BY kod LIMIT 1"));
-    q.bindValue(QStringLiteral(":userid"), user);
-    q.bindValue(QStringLiteral(":reportname"), reportName);
-    if (!q.exec())
-        return Result<ReportRow>(queryError(q));
+    if (Status st = db::execNamed(q, QStringLiteral(
+            "SELECT kod, oriental, page, margin_left, margin_right, margin_top, margin_bottom, emptycol"
+            "  FROM _reports"
+            " WHERE userid = :userid AND reportname = :reportname"
+            " ORDER BY kod LIMIT 1"),
+                                  {{QStringLiteral("userid"), user}, {QStringLiteral("reportname"), reportName}});
+        !st)
+        return Result<ReportRow>(storeError(st));
     ReportRow row;
     if (!q.next())
         return row;
@@ -90,13 +91,11 @@ Result<ReportRow> ReportSettingsStore::GetReport(const QString &user, int slot) 
 Result<ReportItemRow> ReportSettingsStore::GetReportItem(int reportKod, int fieldid) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(
-        "SELECT fieldno, fieldcheck, size_min, size_max FROM _reports_items"
-        " WHERE report_kod = :report_kod AND fieldid = :fieldid ORDER BY kod LIMIT 1"));
-    q.bindValue(QStringLiteral(":report_kod"), reportKod);
-    q.bindValue(QStringLiteral(":fieldid"), fieldid);
-    if (!q.exec())
-        return Result<ReportItemRow>(queryError(q));
+    if (Status st = db::exec(q, QStringLiteral(
+            "SELECT fieldno, fieldcheck, size_min, size_max FROM _reports_items"
+            " WHERE report_kod = ? AND fieldid = ? ORDER BY kod LIMIT 1"), {reportKod, fieldid});
+        !st)
+        return Result<ReportItemRow>(storeError(st));
     ReportItemRow row;
     if (q.next()) {
         row.fieldno = q.value(0).isNull() ? -1 : q.value(0).toInt();
@@ -112,71 +111,59 @@ Result<int> ReportSettingsStore::SetReport(const QString &user, const QString &r
     auto existing = GetReport(user, reportName);
     if (!existing)
         return Result<int>(existing.status());
+    const QString sql = existing.value().kod < 0
+        ? QStringLiteral("INSERT INTO _reports (userid, reportname, oriental, page, margin_left, margin_right,"
+                         " margin_top, margin_bottom, emptycol)"
+                         " VALUES (:userid, :reportname, :oriental, :page, :margin_left, :margin_right,"
+                         " :margin_top, :margin_bottom, :emptycol) RETURNING kod")
+        : QStringLiteral("UPDATE _reports SET oriental = :oriental, page = :page, margin_left = :margin_left,"
+                         " margin_right = :margin_right, margin_top = :margin_top, margin_bottom = :margin_bottom,"
+                         " emptycol = :emptycol WHERE kod = :kod RETURNING kod");
     QSqlQuery q(m_db);
-    if (existing.value().kod < 0) {
-        q.prepare(QStringLiteral(
-            "INSERT INTO _reports (userid, reportname, oriental, page, margin_left, margin_right,"
-            " margin_top, margin_bottom, emptycol)"
-            " VALUES (:userid, :reportname, :oriental, :page, :margin_left, :margin_right,"
-            " :margin_top, :margin_bottom, :emptycol) RETURNING kod"));
-        q.bindValue(QStringLiteral(":userid"), user);
-        q.bindValue(QStringLiteral(":reportname"), reportName);
-    } else {
-        q.prepare(QStringLiteral(
-            "UPDATE _reports SET oriental = :oriental, page = :page, margin_left = :margin_left,"
-            " margin_right = :margin_right, margin_top = :margin_top, margin_bottom = :margin_bottom,"
-            " emptycol = :emptycol WHERE kod = :kod RETURNING kod"));
-        q.bindValue(QStringLiteral(":kod"), existing.value().kod);
-    }
-    q.bindValue(QStringLiteral(":oriental"), v.oriental);
-    q.bindValue(QStringLiteral(":page"), v.page);
-    q.bindValue(QStringLiteral(":margin_left"), v.marginLeft);
-    q.bindValue(QStringLiteral(":margin_right"), v.marginRight);
-    q.bindValue(QStringLiteral(":margin_top"), v.marginTop);
-    q.bindValue(QStringLiteral(":margin_bottom"), v.marginBottom);
-    q.bindValue(QStringLiteral(":emptycol"), v.emptycol);
-    if (!q.exec() || !q.next())
-        return Result<int>(queryError(q));
+    if (Status st = db::execNamed(q, sql,
+                                  {{QStringLiteral("userid"), user},
+                                   {QStringLiteral("reportname"), reportName},
+                                   {QStringLiteral("kod"), existing.value().kod},
+                                   {QStringLiteral("oriental"), v.oriental},
+                                   {QStringLiteral("page"), v.page},
+                                   {QStringLiteral("margin_left"), v.marginLeft},
+                                   {QStringLiteral("margin_right"), v.marginRight},
+                                   {QStringLiteral("margin_top"), v.marginTop},
+                                   {QStringLiteral("margin_bottom"), v.marginBottom},
+                                   {QStringLiteral("emptycol"), v.emptycol}});
+        !st)
+        return Result<int>(storeError(st));
+    if (!q.next())   // the row was removed meanwhile
+        return Result<int>(storeError(Status::failure(QStringLiteral("a beállítás sora közben megszűnt."))));
     return q.value(0).toInt();
 }
 
 Status ReportSettingsStore::ClearAllReportItem(int reportKod) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM _reports_items WHERE report_kod = :report_kod"));
-    q.bindValue(QStringLiteral(":report_kod"), reportKod);
-    if (!q.exec())
-        return queryError(q);
+    if (Status st = db::exec(q, QStringLiteral("DELETE FROM _reports_items WHERE report_kod = ?"), {reportKod}); !st)
+        return storeError(st);
     return Status::success();
 }
 
 Status ReportSettingsStore::SetReportItem(int reportKod, int fieldid, int sizeMax, int sizeMin, int check, int fieldno) const
 {
+    const QVariantMap values{{QStringLiteral("report_kod"), reportKod}, {QStringLiteral("fieldid"), fieldid},
+                             {QStringLiteral("fieldno"), fieldno},      {QStringLiteral("fieldcheck"), check},
+                             {QStringLiteral("size_min"), sizeMin},    {QStringLiteral("size_max"), sizeMax}};
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(
-        "UPDATE _reports_items SET fieldno = :fieldno, fieldcheck = :fieldcheck, size_min = :size_min,"
-        " size_max = :size_max WHERE report_kod = :report_kod AND fieldid = :fieldid"));
-    q.bindValue(QStringLiteral(":fieldno"), fieldno);
-    q.bindValue(QStringLiteral(":fieldcheck"), check);
-    q.bindValue(QStringLiteral(":size_min"), sizeMin);
-    q.bindValue(QStringLiteral(":size_max"), sizeMax);
-    q.bindValue(QStringLiteral(":report_kod"), reportKod);
-    q.bindValue(QStringLiteral(":fieldid"), fieldid);
-    if (!q.exec())
-        return queryError(q);
+    if (Status st = db::execNamed(q, QStringLiteral(
+            "UPDATE _reports_items SET fieldno = :fieldno, fieldcheck = :fieldcheck, size_min = :size_min,"
+            " size_max = :size_max WHERE report_kod = :report_kod AND fieldid = :fieldid"), values);
+        !st)
+        return storeError(st);
     if (q.numRowsAffected() > 0)
         return Status::success();
-    q.prepare(QStringLiteral(
-        "INSERT INTO _reports_items (report_kod, fieldid, fieldno, fieldcheck, size_min, size_max)"
-        " VALUES (:report_kod, :fieldid, :fieldno, :fieldcheck, :size_min, :size_max)"));
-    q.bindValue(QStringLiteral(":report_kod"), reportKod);
-    q.bindValue(QStringLiteral(":fieldid"), fieldid);
-    q.bindValue(QStringLiteral(":fieldno"), fieldno);
-    q.bindValue(QStringLiteral(":fieldcheck"), check);
-    q.bindValue(QStringLiteral(":size_min"), sizeMin);
-    q.bindValue(QStringLiteral(":size_max"), sizeMax);
-    if (!q.exec())
-        return queryError(q);
+    if (Status st = db::execNamed(q, QStringLiteral(
+            "INSERT INTO _reports_items (report_kod, fieldid, fieldno, fieldcheck, size_min, size_max)"
+            " VALUES (:report_kod, :fieldid, :fieldno, :fieldcheck, :size_min, :size_max)"), values);
+        !st)
+        return storeError(st);
     return Status::success();
 }
 
@@ -207,12 +194,11 @@ Status ReportSettingsStore::loadSlots(const QString &user, ReportSlots &slotTabl
         slot.emptyCol = r.emptycol == 1;
         // The column list runs from fieldid 0 up to the first missing position.
         QSqlQuery q(m_db);
-        q.prepare(QStringLiteral(
-            "SELECT fieldid, fieldno, fieldcheck, size_min, size_max FROM _reports_items"
-            " WHERE report_kod = :report_kod ORDER BY fieldid, kod"));
-        q.bindValue(QStringLiteral(":report_kod"), r.kod);
-        if (!q.exec())
-            return queryError(q);
+        if (Status st = db::exec(q, QStringLiteral(
+                "SELECT fieldid, fieldno, fieldcheck, size_min, size_max FROM _reports_items"
+                " WHERE report_kod = ? ORDER BY fieldid, kod"), {r.kod});
+            !st)
+            return storeError(st);
         int expected = 0;
         while (q.next()) {
             const int fieldid = q.value(0).toInt();
