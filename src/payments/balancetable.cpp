@@ -1,8 +1,10 @@
 #include "payments/balancetable.h"
 #include "db/query.h"
+#include "db/resultview.h"
 #include "payments/chargedamount.h"
 #include "payments/keyarray.h"
 #include <QSqlQuery>
+#include <cmath>
 
 namespace tovrin {
 
@@ -91,27 +93,32 @@ Result<QList<BalanceRow>> LoadBalances(QSqlDatabase db, const BalanceQuery &quer
     QSqlQuery q(db);
     if (Status st = db::execNamed(q, BalanceStatement(query), params(query)); !st)
         return R(st);
-    const int total = q.size();
+    // Ten thousand contracts of eleven values each: read straight from libpq's text.
+    const db::ResultView v(q);
+    if (!v.valid())
+        return R::failure(QStringLiteral("Az egyenlegek olvasása csak PostgreSQL kapcsolaton működik."));
+    const int total = v.rows();
     QList<BalanceRow> rows;
-    int done = 0;
-    while (q.next()) {
-        if (progress && (done++ % 200) == 0 && progress(done, total))
+    rows.reserve(total);
+    for (int i = 0; i < total; ++i) {
+        if (progress && (i % 200) == 0 && progress(i + 1, total))
             break;
         BalanceRow r;
-        r.nyito = q.value(7).toLongLong();
-        r.eloszamla = q.value(8).toLongLong();
-        r.szamla = q.value(9).toLongLong();
-        r.fizetve = q.value(10).toLongLong();
+        // The sums are whole forints (rounded in the statement).
+        r.nyito = std::llround(v.real(i, 7));
+        r.eloszamla = std::llround(v.real(i, 8));
+        r.szamla = std::llround(v.real(i, 9));
+        r.fizetve = std::llround(v.real(i, 10));
         r.egyenleg = r.nyito + r.fizetve - r.szamla;
         if (query.csakEgyenleggel && r.egyenleg == 0)
             continue;
-        r.kod = q.value(0).toInt();
-        r.fizetoNeve = q.value(1).toString();
-        r.ingatlan = q.value(2).toString();
-        r.haz = q.value(3).toString();
-        r.kezdete = q.value(4).toDate();
-        r.vege = q.value(5).toDate();
-        r.lejarta = q.value(6).toDate();
+        r.kod = v.integer(i, 0);
+        r.fizetoNeve = v.text(i, 1);
+        r.ingatlan = v.text(i, 2);
+        r.haz = v.text(i, 3);
+        r.kezdete = v.date(i, 4);
+        r.vege = v.date(i, 5);
+        r.lejarta = v.date(i, 6);
         rows << r;
     }
     return rows;

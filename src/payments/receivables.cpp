@@ -2,6 +2,7 @@
 #include "core/numbers.h"
 #include "payments/chargedamount.h"
 #include "db/query.h"
+#include "db/resultview.h"
 #include "payments/keyarray.h"
 #include <QSqlQuery>
 
@@ -178,19 +179,24 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
     }
     // Columns: contract, payer, name, postal code, settlement, street, then the overpayment,
     // what is not yet due and the buckets newest first.
+    // One row per contract, nineteen values each: read straight from libpq's text.
+    const db::ResultView v(q);
+    if (!v.valid())
+        return R::failure(QStringLiteral("A kintlévőségek olvasása csak PostgreSQL kapcsolaton működik."));
     QList<ReceivablesRow> rows;
-    while (q.next()) {
+    rows.reserve(v.rows());
+    for (int i = 0; i < v.rows(); ++i) {
         ReceivablesRow row;
-        row.szerzodesKod = q.value(0).toInt();
-        row.partnerKod = q.value(1).toInt();
-        row.nev = q.value(2).toString();
-        row.iszam = q.value(3).toString();
-        row.telepules = q.value(4).toString();
-        row.utca = q.value(5).toString();
-        row.tulfizet = q.value(6).toDouble();
-        row.lenemjart = q.value(7).toDouble();
-        for (int i = 0; i < kBucketCount; ++i)
-            row.honap[size_t(i)] = q.value(8 + i).toDouble();
+        row.szerzodesKod = v.integer(i, 0);
+        row.partnerKod = v.integer(i, 1);
+        row.nev = v.text(i, 2);
+        row.iszam = v.text(i, 3);
+        row.telepules = v.text(i, 4);
+        row.utca = v.text(i, 5);
+        row.tulfizet = v.real(i, 6);
+        row.lenemjart = v.real(i, 7);
+        for (int b = 0; b < kBucketCount; ++b)
+            row.honap[size_t(b)] = v.real(i, 8 + b);
         rows << row;
     }
 
