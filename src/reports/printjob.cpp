@@ -61,7 +61,7 @@ Status submitPrintJob(const ReportDocument &doc, const PrintJobOptions &options)
     if (!dir.isValid())
         return Status::failure(QStringLiteral("Az átmeneti mappa nem hozható létre."));
     const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    if (Status s = writePdf(pdf, doc); !s)
+    if (Status s = writePdf(pdf, doc, options.fromPage, options.toPage); !s)
         return s;
     NativePlatform platform;
     const int rc = platform.RunProgram(QStringLiteral("lp"), lpArguments(options, pdf, printerInstalled(options.printerName)));

@@ -17,6 +17,8 @@ struct PrintJobOptions {
     QMap<int, QString> inputSlots;   // code -> the printer's InputSlot name
     int copies = 1;
     QString jobName;
+    int fromPage = 0;             // 1-based; 0: from the first page
+    int toPage = 0;               // 0: to the last page
 };
 
 // "259=Upper;258=Lower" -> {259: "Upper", 258: "Lower"}; malformed parts are skipped.
@@ -32,7 +34,7 @@ QStringList lpArguments(const PrintJobOptions &options, const QString &pdfPath, 
 // Whether the printing system knows the printer ("lpstat -p NAME").
 bool printerInstalled(const QString &printerName);
 
-// Writes the pages into a temporary PDF and hands it to lp.
+// Writes the pages (fromPage..toPage) into a temporary PDF and hands it to lp.
 Status submitPrintJob(const ReportDocument &doc, const PrintJobOptions &options);
 
 } // namespace tovrin

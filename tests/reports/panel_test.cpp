@@ -2,6 +2,7 @@
 #include "core/ui/progressform.h"
 #include "reports/reportengine.h"
 #include "reports/ansitext.h"
+#include "reports/printjob.h"
 #include "reports/reportexport.h"
 #include "reports/ui/tpreviewform.h"
 #include "reports/ui/treport_init_form.h"
@@ -92,6 +93,26 @@ TEST_F(PanelTest, EmptyListGivesTheMessageAndNoFile)
     EXPECT_FALSE(panel->exportToFile(path));
     EXPECT_EQ(messages, (QStringList{QStringLiteral("Üres lista: A megadott feltételeknek egyetlen tétel sem felel meg.")}));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// An invoice printed from its preview keeps its tray: the job for the printing system carries
+// the paper source with the printer, copies and pages chosen in the preview.
+TEST_F(PanelTest, PreviewPrintsAnInvoiceWithItsTray)
+{
+    panel->findChild<QSpinBox *>(QStringLiteral("SpinEditPeldany"))->setValue(2);
+    panel->preview();
+    TPreviewForm *pv = panel->lastPreview();
+    ASSERT_NE(pv, nullptr);
+    EXPECT_FALSE(pv->trayJob().has_value());   // a list has no tray of its own
+    pv->setPaperSource(259, {{259, QStringLiteral("Upper")}, {258, QStringLiteral("Lower")}});
+    pv->choosePrinter(QStringLiteral("Tovrin_PDF"));
+    pv->setPageRange(2, 3);
+    const auto job = pv->trayJob();
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(job->fromPage, 2);
+    EXPECT_EQ(job->toPage, 3);
+    EXPECT_EQ(lpArguments(*job, QStringLiteral("/tmp/p.pdf"), true),
+              (QStringList{"-d", "Tovrin_PDF", "-n", "2", "-t", job->jobName, "-o", "InputSlot=Upper", "--", "/tmp/p.pdf"}));
 }
 
 TEST_F(PanelTest, PreviewNavigationRangeAndPdf)

@@ -4,6 +4,7 @@
 #include "billing/ui/tsztorno_dialogform.h"
 #include "core/ui/messages.h"
 #include "db/tdmdata.h"
+#include "reports/printjob.h"
 #include "reports/ui/tpreviewform.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -36,6 +37,8 @@ void ViewDocument(TDMData &data, QWidget *parent, int szamlaKod)
     TPreviewForm preview(&data.session(), parent);
     preview.setWindowTitle(r.value().document.title);
     preview.setDocument(r.value().document);
+    // Printed from the preview, the document takes the first copy's tray like a printed invoice.
+    preview.setPaperSource(paperSourceCode(settings.firstBin), settings.inputSlots);
     preview.exec();
 }
 

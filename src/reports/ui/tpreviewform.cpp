@@ -369,6 +369,27 @@ int TPreviewForm::fromPage() const { return m_from->value(); }
 int TPreviewForm::toPage() const { return m_to->value(); }
 int TPreviewForm::copies() const { return m_copies->value(); }
 
+void TPreviewForm::setPaperSource(int code, const QMap<int, QString> &inputSlots)
+{
+    PrintJobOptions job;
+    job.paperSource = code;
+    job.inputSlots = inputSlots;
+    m_tray = job;
+}
+
+std::optional<PrintJobOptions> TPreviewForm::trayJob() const
+{
+    if (!m_tray)
+        return std::nullopt;
+    PrintJobOptions job = *m_tray;
+    job.printerName = m_printers->currentText();
+    job.copies = copies();
+    job.fromPage = fromPage();
+    job.toPage = toPage();
+    job.jobName = m_doc.title;
+    return job;
+}
+
 Status TPreviewForm::start()
 {
     if (m_doc.pageCount() == 0)
@@ -381,6 +402,12 @@ Status TPreviewForm::start()
     const QString printer = m_printers->currentText();
     if (!hasUsablePrinter(printer))
         return Status::failure(kNoPrinterMessage);
+    if (const auto job = trayJob()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const Status s = submitPrintJob(m_doc, *job);
+        QApplication::restoreOverrideCursor();
+        return s;
+    }
     PrintRequest request;
     request.printerName = printer;
     request.copies = copies();

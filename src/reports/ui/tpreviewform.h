@@ -5,9 +5,11 @@
 #include "core/session.h"
 #include "reports/reportdatasource.h"
 #include "reports/reportdefinition.h"
+#include "reports/printjob.h"
 #include "reports/reportdocument.h"
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -35,6 +37,12 @@ public:
     const ReportDocument &document() const { return m_doc; }
 
     void setCopies(int copies);
+    // A document with a paper source of its own (an invoice's first copy): printing from the
+    // preview hands it to the printing system with that tray, as the batch printing does.
+    void setPaperSource(int code, const QMap<int, QString> &inputSlots);
+    // The job "Indít" hands to the printing system with the tray: the chosen printer, copies
+    // and pages; none without a paper source of the document's own.
+    std::optional<PrintJobOptions> trayJob() const;
 
     // Navigation and zoom.
     int currentPage() const { return m_page; }    // 1-based, 0 without pages
@@ -78,6 +86,7 @@ private:
     void message(const QString &caption, const QString &text);
 
     Session *m_session = nullptr;
+    std::optional<PrintJobOptions> m_tray;   // set: printing goes through the printing system with the tray
     ReportDocument m_doc;
     int m_page = 0;
     QString m_pdfFile;
