@@ -175,7 +175,7 @@ int measure(int contracts, int repeat, bool keep)
             opt.today = today;
             auto demo = Migrator(db).migrate().ok() ? DemoDataGenerator().generate(db, opt)
                                                     : Result<DemoCounts>::failure(QStringLiteral("migration failed"));
-            bool ok = demo.ok() && run(db, QStringLiteral("ANALYZE")) && run(db, QStringLiteral("CREATE SCHEMA bench_floor"));
+            bool ok = demo.ok() && run(db, QStringLiteral("VACUUM ANALYZE")) && run(db, QStringLiteral("CREATE SCHEMA bench_floor"));
             for (int i = 0; i < 3 && ok; ++i)
                 ok = run(db, QStringLiteral("CREATE TABLE bench_floor.%1 (LIKE public.%1 INCLUDING ALL)").arg(QString::fromLatin1(kTables[i])));
             if (!demo.ok())
