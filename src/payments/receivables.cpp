@@ -1,8 +1,8 @@
 #include "payments/receivables.h"
 #include "core/numbers.h"
-#include "payments/chargedamount.h"
 #include "db/query.h"
 #include "db/resultview.h"
+#include "payments/chargedamount.h"
 #include "payments/keyarray.h"
 #include <QSqlQuery>
 
