@@ -16,6 +16,9 @@ const char *kItemCursor = "tovrin_eloszamla_tetel";
 
 QString name(const char *n) { return QString::fromLatin1(n); }
 
+// The batches are read from the libpq result itself, which only a QPSQL connection has.
+const QString kNeedsPostgres = QStringLiteral("A szerződések olvasása csak PostgreSQL kapcsolaton működik.");
+
 } // namespace
 
 ContractStream::ContractStream(QSqlDatabase db) : m_db(std::move(db)) {}
@@ -95,7 +98,7 @@ Result<ContractStream::Slice> ContractStream::next(int n)
     {
         const db::ResultView rows(q);
         if (!rows.valid())
-            return Result<Slice>::failure(QStringLiteral("A szerződések olvasása csak PostgreSQL kapcsolaton működik."));
+            return Result<Slice>::failure(kNeedsPostgres);
         slice.contracts.reserve(rows.rows());
         for (int r = 0; r < rows.rows(); ++r) {
             slice.contracts << contractquery::readContract(rows, r, false);
@@ -118,7 +121,7 @@ Result<ContractStream::Slice> ContractStream::next(int n)
             return Result<Slice>::failure(q.lastError().text());
         const db::ResultView rows(q);
         if (!rows.valid())
-            return Result<Slice>::failure(QStringLiteral("A szerződések olvasása csak PostgreSQL kapcsolaton működik."));
+            return Result<Slice>::failure(kNeedsPostgres);
         for (int r = 0; r < rows.rows(); ++r)
             m_pending.append(Pending{rows.integer(r, 15), rows.integer(r, 0), contractquery::readItem(rows, r, 0)});
         if (rows.rows() == 0)
