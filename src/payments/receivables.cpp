@@ -129,11 +129,15 @@ QString ReceivablesStatement(const ReceivablesQuery &query)
       << QStringLiteral("     and szamla.szamla_besorolaskod = ANY(CAST(:besorolasok AS integer[]))");
     if (query.partnerKod != 0)
         s << QStringLiteral("     and szamla.szamla_partnerkod = :partner");
+    // Payments all go to the overpayment column: they are summed per contract where they are
+    // read (by a worker of its own while the others read the documents), so that the grouping
+    // below sees one row per contract instead of one per payment.
     s << QStringLiteral("  union all")
-      << QStringLiteral("  select coalesce(befiz.e_szerzodeskod, 0), NULL::%1, NULL, befiz.e_partnerkod, befiz.e_bef, -1").arg(key.type)
+      << QStringLiteral("  select coalesce(befiz.e_szerzodeskod, 0), NULL::%1, NULL, min(befiz.e_partnerkod), sum(befiz.e_bef), -1").arg(key.type)
       << QStringLiteral("    from befiz where befiz.e_dat <= :r and befiz.e_besorolaskod = ANY(CAST(:besorolasok AS integer[]))");
     if (query.partnerKod != 0)
         s << QStringLiteral("     and befiz.e_partnerkod = :partner");
+    s << QStringLiteral("   group by 1");
     QStringList sums, columns;
     for (int b = -1; b <= kBucketCount; ++b) {
         sums << QStringLiteral("sum(v) filter (where b = %1) as s%2").arg(b).arg(b + 1);

@@ -219,6 +219,29 @@ TEST_F(SchemaTest, DescriptionFunctions)
     EXPECT_EQ(val("SELECT get_giro_bank('11773016-12345678')"), "OTP Bank Debrecen");
 }
 
+// The description stored with a property is the function's text after every kind of write:
+// a new property, a changed one, a writer that puts its own text into the column, a renamed
+// street and a property moved to another street.
+TEST_F(SchemaTest, StoredPropertyDescriptionFollowsThePropertyAndItsStreet)
+{
+    exec("INSERT INTO utcakod (kod, t_nev, telepules) VALUES (1, 'Váci utca', 'Budapest'), (2, 'Fő tér', 'Szeged')");
+    exec("INSERT INTO ingatlan (kod, utcakod, hazszam, emelet, lakas) VALUES (1, 1, '12', '3', '5'), (2, 2, '1', NULL, NULL), "
+         "(3, NULL, '4', NULL, NULL)");
+    auto stored = [&](int kod) { return val(QStringLiteral("SELECT adatsor FROM ingatlan WHERE kod = %1").arg(kod).toUtf8().constData()); };
+    auto computed = [&](int kod) { return val(QStringLiteral("SELECT get_ingatlan_adatsor(%1, false)").arg(kod).toUtf8().constData()); };
+    EXPECT_EQ(stored(1), "Budapest, Váci utca 12. 3. em. 5. ajtó");
+    EXPECT_EQ(stored(3), "4.");
+    exec("UPDATE ingatlan SET emelet = 'fszt.', lakas = 'G4' WHERE kod = 1");
+    EXPECT_EQ(stored(1), "Budapest, Váci utca 12. fszt. G4");
+    exec("UPDATE ingatlan SET adatsor = 'kézzel írt' WHERE kod = 2");
+    EXPECT_EQ(stored(2), "Szeged, Fő tér 1.");
+    exec("UPDATE utcakod SET t_nev = 'Kossuth tér', t_iszam = '6720' WHERE kod = 2");
+    EXPECT_EQ(stored(2), "Szeged, Kossuth tér 1.");
+    exec("UPDATE ingatlan SET utcakod = 2 WHERE kod = 3");
+    for (int kod : {1, 2, 3})
+        EXPECT_EQ(stored(kod), computed(kod)) << kod;
+}
+
 // The documents' references are checked once per statement, and just as strictly as
 // foreign keys: a missing key or 0 is refused, a named master row cannot be deleted.
 TEST_F(SchemaTest, DocumentReferencesAreCheckedPerStatement)

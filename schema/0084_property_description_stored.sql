@@ -1,0 +1,43 @@
+-- The description of a property as the lists show it (without the lot number) is kept with
+-- the property, so that a list of every contract, such as the balance table, reads one text
+-- per row instead of composing ten thousand of them each time. ingatlan_adatsor stays the one
+-- definition of the text: the stored copy is written by it, in the statement that changes the
+-- property or its street. A migration that changes ingatlan_adatsor rewrites the column too
+-- (UPDATE ingatlan SET adatsor = NULL lets the row trigger describe every property again).
+ALTER TABLE ingatlan ADD COLUMN adatsor text;
+
+-- Every insert and update of a property describes it from its own and its street's columns;
+-- whatever a writer put into the column is overwritten.
+CREATE FUNCTION _ingatlan_adatsor_sor() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    SELECT ingatlan_adatsor(u.telepules, u.t_nev, NEW.hazszam, NEW.lepcsohaz, NEW.emelet, NEW.lakas, NEW.hrsz, false)
+      INTO NEW.adatsor
+      FROM (SELECT NEW.utcakod AS kod) k
+      LEFT JOIN utcakod u ON u.kod = k.kod;
+    RETURN NEW;
+END $$;
+
+CREATE TRIGGER ingatlan_adatsor BEFORE INSERT OR UPDATE ON ingatlan
+    FOR EACH ROW EXECUTE FUNCTION _ingatlan_adatsor_sor();
+
+-- A street renamed (settlement or street name) describes its properties again, all of them in
+-- one statement. A street cannot be deleted or re-keyed while a property refers to it (the
+-- property's foreign key), so only updates need this.
+CREATE FUNCTION _utcakod_adatsor() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE ingatlan SET adatsor = NULL   -- the row trigger above writes the new text
+     WHERE utcakod IN (SELECT n.kod
+                         FROM utcakod_new n
+                         JOIN utcakod_old o ON o.kod = n.kod
+                        WHERE o.telepules IS DISTINCT FROM n.telepules
+                           OR o.t_nev IS DISTINCT FROM n.t_nev);
+    RETURN NULL;
+END $$;
+
+CREATE TRIGGER utcakod_adatsor AFTER UPDATE ON utcakod
+    REFERENCING OLD TABLE AS utcakod_old NEW TABLE AS utcakod_new
+    FOR EACH STATEMENT EXECUTE FUNCTION _utcakod_adatsor();
+
+UPDATE ingatlan SET adatsor = NULL;
