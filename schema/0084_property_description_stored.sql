@@ -41,3 +41,15 @@ CREATE TRIGGER utcakod_adatsor AFTER UPDATE ON utcakod
     FOR EACH STATEMENT EXECUTE FUNCTION _utcakod_adatsor();
 
 UPDATE ingatlan SET adatsor = NULL;
+
+-- Looking a property up by key reads the stored text when the lot number is not asked for
+-- (the browsers and the document register call this once per row).
+CREATE OR REPLACE FUNCTION get_ingatlan_adatsor(p_kod integer, p_hrsz boolean) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT coalesce((SELECT CASE WHEN p_hrsz
+                                 THEN ingatlan_adatsor(u.telepules, u.t_nev, i.hazszam, i.lepcsohaz, i.emelet, i.lakas, i.hrsz, true)
+                                 ELSE i.adatsor END
+                       FROM ingatlan i
+                       LEFT JOIN utcakod u ON u.kod = i.utcakod
+                      WHERE i.kod = p_kod), '')
+$$;
