@@ -74,6 +74,17 @@ Result<QVariant> value(QSqlDatabase db, const QString &sql, const QVariantList &
     return q.next() ? q.value(0) : none;
 }
 
+bool ordersByCodePoint(QSqlDatabase db)
+{
+    // datlocprovider is read through jsonb so that a server without the column (before
+    // PostgreSQL 15, always the C library) answers too; 'i' (ICU) orders by its own rules.
+    const auto r = value(db, QStringLiteral("SELECT coalesce(to_jsonb(d)->>'datlocprovider', 'c') = 'c'"
+                                            "   AND datcollate IN ('C', 'POSIX', 'C.UTF-8', 'C.utf8')"
+                                            "  FROM pg_database d WHERE datname = current_database()"),
+                         {}, false);
+    return r.ok() && r.value().toBool();
+}
+
 bool inTransaction(const QSqlDatabase &db)
 {
     PGconn *c = pgConnection(db);

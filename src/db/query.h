@@ -34,6 +34,11 @@ void bindNamed(QSqlQuery &q, const QString &sql, const QVariantMap &params);
 // The first column of the first row; `none` when there is no row.
 Result<QVariant> value(QSqlDatabase db, const QString &sql, const QVariantList &params = {}, const QVariant &none = {});
 
+// Whether the database's default collation orders texts by code point (C, POSIX or C.UTF-8
+// of the C library). A key then sorts the same under COLLATE "C", which the server compares
+// byte by byte instead of through the locale library. False when it cannot be told.
+bool ordersByCodePoint(QSqlDatabase db);
+
 // Whether a transaction (or a failed one) is open on the connection.
 bool inTransaction(const QSqlDatabase &db);
 

@@ -20,30 +20,53 @@ struct OrderKey {
     QString contract;   // over g.dk (the smallest document key), g.docs and the contract's address
 };
 
-OrderKey orderKey(KintlevosegSorrend s)
+// The key of the pair (first, document number) as one text that sorts like the pair byte by
+// byte: "\x01" first "\x01" number, and a NULL first as "\x02" number (NULL sorts after every
+// text, as it does inside an array). Compared under COLLATE "C" it needs no locale library, so
+// it is used when the database orders texts by code point anyway (names hold no control
+// characters, so "\x01" ends a first part before any character of a longer one).
+QString pairKey(const QString &first)
 {
+    return QStringLiteral("(CASE WHEN %1 IS NULL THEN E'\\x02' || szamla.SZAMLA_BizonylatSzam "
+                          "ELSE E'\\x01' || %1 || E'\\x01' || szamla.SZAMLA_BizonylatSzam END) COLLATE \"C\"")
+        .arg(first);
+}
+
+// The pair as an array, compared element by element under the database's collation.
+QString pairArray(const QString &first)
+{
+    return QStringLiteral("ARRAY[%1, szamla.SZAMLA_BizonylatSzam]::text[]").arg(first);
+}
+
+OrderKey orderKey(KintlevosegSorrend s, bool codePoint)
+{
+    const QString number = codePoint ? QStringLiteral("szamla.SZAMLA_BizonylatSzam::text COLLATE \"C\"")
+                                     : QStringLiteral("szamla.SZAMLA_BizonylatSzam::text");
+    auto pair = [&](const QString &first) {
+        return codePoint ? OrderKey{pairKey(first), QStringLiteral("text"), QStringLiteral("g.dk")}
+                         : OrderKey{pairArray(first), QStringLiteral("text[]"), QStringLiteral("g.dk")};
+    };
     switch (s) {
     case KintlevosegSorrend::Cim:
         // The address is the contract's, the same for all its documents: it is joined once per
         // contract and the document number decides within it.
+        // (The number keeps the database's collation here: inside the array it meets the
+        // address texts.)
         return {QStringLiteral("szamla.SZAMLA_BizonylatSzam::text"), QStringLiteral("text"),
                 QStringLiteral("CASE WHEN g.docs > 0 THEN ARRAY[utcakod.telepules, utcakod.t_nev, ingatlan.hazszam, ingatlan.lepcsohaz, "
                                "ingatlan.emelet, ingatlan.lakas, g.dk]::text[] END")};
     case KintlevosegSorrend::Szamlaszam:
-        return {QStringLiteral("szamla.SZAMLA_BizonylatSzam::text"), QStringLiteral("text"), QStringLiteral("g.dk")};
+        return {number, QStringLiteral("text"), QStringLiteral("g.dk")};
     case KintlevosegSorrend::SzamlaDatum:
-        return {QStringLiteral("ARRAY[to_char(szamla.SZAMLA_Datum, 'YYYY-MM-DD'), szamla.SZAMLA_BizonylatSzam]::text[]"),
-                QStringLiteral("text[]"), QStringLiteral("g.dk")};
+        return pair(QStringLiteral("to_char(szamla.SZAMLA_Datum, 'YYYY-MM-DD')"));
     case KintlevosegSorrend::TeljDatum:
-        return {QStringLiteral("ARRAY[to_char(szamla.SZAMLA_TeljDatum, 'YYYY-MM-DD'), szamla.SZAMLA_BizonylatSzam]::text[]"),
-                QStringLiteral("text[]"), QStringLiteral("g.dk")};
+        return pair(QStringLiteral("to_char(szamla.SZAMLA_TeljDatum, 'YYYY-MM-DD')"));
     case KintlevosegSorrend::SzerzodesKod:
         // Contracts with documents by their code, then documents without a contract, then
         // contracts with payments only.
         return {QStringLiteral("NULL::text"), QStringLiteral("text"), QStringLiteral("CASE WHEN g.docs > 0 AND g.szerz <> 0 THEN g.szerz END")};
     default:
-        return {QStringLiteral("ARRAY[szamla.SZAMLA_PartnerNev, szamla.SZAMLA_BizonylatSzam]::text[]"),
-                QStringLiteral("text[]"), QStringLiteral("g.dk")};
+        return pair(QStringLiteral("szamla.SZAMLA_PartnerNev"));
     }
 }
 
@@ -107,7 +130,7 @@ void Apportion(ReceivablesRow &row)
     }
 }
 
-QString ReceivablesStatement(const ReceivablesQuery &query)
+QString ReceivablesStatement(const ReceivablesQuery &query, bool codePointKeys)
 {
     // One pass over the documents and payments. Each row carries what it adds to the
     // contract's row (a document its charged amount as a debt, a payment its amount) and its
@@ -117,7 +140,7 @@ QString ReceivablesStatement(const ReceivablesQuery &query)
     QStringList limits{QStringLiteral("0")};
     for (int l : kBucketLimits)
         limits << QString::number(l);
-    const OrderKey key = orderKey(query.sorrend);
+    const OrderKey key = orderKey(query.sorrend, codePointKeys);
     QStringList s;
     s << QStringLiteral("with u as (")
       << QStringLiteral("  select coalesce(szamla.szamla_szerzodeskod, 0) as szerz, %1 as dk, true as d, NULL::integer as p, -x.a as v,")
@@ -170,7 +193,7 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
     }
     // Read whole (one row per contract): a streamed read would cost a result per row.
     QSqlQuery q(db);
-    if (Status st = db::execNamed(q, ReceivablesStatement(query),
+    if (Status st = db::execNamed(q, ReceivablesStatement(query, db::ordersByCodePoint(db)),
                                   {{QStringLiteral("r"), query.R()},
                                    {kChargeRuleParam, kChargeRuleChange},
                                    {QStringLiteral("besorolasok"), ClassArray(query.besorolasok)},

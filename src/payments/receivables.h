@@ -58,7 +58,9 @@ struct ReceivablesResult {
 Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuery &query,
                                           const std::function<bool(const QString &)> &step = {});
 QString ReceivablesFilterLine(const ReceivablesQuery &query);
-// The one statement of the analysis (for the diagnostic copy too).
-QString ReceivablesStatement(const ReceivablesQuery &query);
+// The one statement of the analysis (for the diagnostic copy too). codePointKeys: the order
+// keys are compared under COLLATE "C" (see db::ordersByCodePoint); the rows come in the same
+// order, at less cost.
+QString ReceivablesStatement(const ReceivablesQuery &query, bool codePointKeys = false);
 
 } // namespace tovrin

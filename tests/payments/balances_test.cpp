@@ -2,7 +2,9 @@
 #include "payments_fixture.h"
 #include "payments/accountcard.h"
 #include "payments/balancetable.h"
+#include "db/query.h"
 #include "payments/chargedamount.h"
+#include "payments/keyarray.h"
 #include "payments/paymentreports.h"
 #include "payments/receivables.h"
 #include "reports/textmeasure.h"
@@ -287,6 +289,49 @@ TEST_F(BalancesTest, ReceivablesRowsComeInTheOrderTheirFirstDocumentTakes)
         for (const ReceivablesRow &r : res.value().rows)
             got << r.szerzodesKod;
         EXPECT_EQ(got, c.contracts) << int(c.order);
+    }
+}
+
+// Where the database orders texts by code point, the order keys are single texts compared
+// byte by byte; they must put the rows exactly where the element-by-element arrays do:
+// a name that is the beginning of another, a contract whose documents carry two names (its
+// smallest name decides, then its smallest number under that name), a document without a
+// name (after every name), one without a performance date, and a contract with payments only.
+TEST_F(BalancesTest, ReceivablesByteOrderKeysPutTheRowsWhereTheArraysDo)
+{
+    ASSERT_TRUE(db::ordersByCodePoint(db()));   // the test server is made with C.UTF-8
+    const int a = k, b = contract(), c = contract(), d = contract(), e = contract(), f = contract();
+    struct Doc { const char *szam; int szerzodes; const char *nev; QDate telj; };
+    const Doc docs[] = {{"00000010", a, "Kis", QDate(2012, 1, 10)},      {"00000020", a, "Ábel", QDate(2012, 1, 2)},
+                        {"00000005", b, "Kis Béla", QDate(2012, 1, 6)}, {"00000001", c, nullptr, QDate(2012, 1, 8)},
+                        {"00000003", d, "Zoltán", QDate()},             {"00000004", e, "Kis", QDate(2012, 1, 4)}};
+    for (const Doc &x : docs) {
+        doc({.szam = x.szam, .szerzodes = x.szerzodes, .brutto = 100, .datum = QDate(2012, 1, 5), .telj = x.telj});
+        exec(QStringLiteral("update szamla set szamla_partnernev = %1 where szamla_bizonylatszam = '%2'")
+                 .arg(x.nev ? QStringLiteral("'%1'").arg(QString::fromUtf8(x.nev)) : QStringLiteral("NULL"), QString::fromLatin1(x.szam)));
+    }
+    pay("-", f, 300, QDate(2012, 1, 20));
+    ReceivablesQuery q;
+    q.ev = 2012;
+    q.ho = 1;
+    q.besorolasok = {classA};
+    auto order = [&](bool codePoint) {
+        QSqlQuery r(db());
+        const Status st = db::execNamed(r, ReceivablesStatement(q, codePoint),
+                                        {{QStringLiteral("r"), q.R()}, {kChargeRuleParam, kChargeRuleChange},
+                                         {QStringLiteral("besorolasok"), ClassArray(q.besorolasok)}, {QStringLiteral("partner"), 0}});
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        QList<int> got;
+        while (r.next())
+            got << r.value(0).toInt();
+        return got;
+    };
+    q.sorrend = KintlevosegSorrend::PartnerNev;
+    EXPECT_EQ(order(true), (QList<int>{e, a, b, d, c, f}));
+    for (KintlevosegSorrend s : {KintlevosegSorrend::Cim, KintlevosegSorrend::PartnerNev, KintlevosegSorrend::Szamlaszam,
+                                 KintlevosegSorrend::SzamlaDatum, KintlevosegSorrend::TeljDatum, KintlevosegSorrend::SzerzodesKod}) {
+        q.sorrend = s;
+        EXPECT_EQ(order(true), order(false)) << int(s);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "payments/ui/tkintlevoseg_elemzoform.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/workdir.h"
+#include "db/query.h"
 #include "db/tdmdata.h"
 #include "payments/ui/paymentcharts.h"
 #include <QComboBox>
@@ -115,7 +116,7 @@ void Tkintlevoseg_elemzoForm::run()
 {
     const ReceivablesQuery q = query();
     // Diagnostic copy of the statement, best effort: the analysis runs without it.
-    (void)SaveWorkFile(QStringLiteral("kintlevoseg_elemzoForm_ZQuery_Szamla.sql"), ReceivablesStatement(q).toUtf8());
+    (void)SaveWorkFile(QStringLiteral("kintlevoseg_elemzoForm_ZQuery_Szamla.sql"), ReceivablesStatement(q, db::ordersByCodePoint(data().ZConnection())).toUtf8());
     beginRun();
     auto res = LoadReceivables(data().ZConnection(), q, [this](const QString &text) { return progress(text); });
     endRun();
