@@ -30,7 +30,7 @@ QString FormaText(SzerzodesForma forma)
     }
 }
 
-QString BalanceStatement(const BalanceQuery &query)
+QString BalanceStatement(const BalanceQuery &query, bool codePointKeys)
 {
     // Each document counts with its charged amount rounded to whole forints; numbered
     // documents before the period lower the opening balance, pre-invoices count only with
@@ -79,10 +79,13 @@ QString BalanceStatement(const BalanceQuery &query)
         s << QStringLiteral("   and (szerzodes_forma = 0)");
     else if (query.forma == SzerzodesForma::Kozjegyzoi)
         s << QStringLiteral("   and (szerzodes_forma = 1)");
+    // Where the database orders texts by code point, the same order is had byte by byte.
+    const QString c = codePointKeys ? QStringLiteral(" COLLATE \"C\"") : QString();
     if (byAddress)
-        s << QStringLiteral("  order by utcakod.sorszam, ingatlan.hazszam, ingatlan.lepcsohaz, ingatlan.emelet, ingatlan.lakas, szerzodes.kod");
+        s << QStringLiteral("  order by utcakod.sorszam, ingatlan.hazszam%1, ingatlan.lepcsohaz%1, ingatlan.emelet%1, ingatlan.lakas%1, szerzodes.kod")
+                 .arg(c);
     else
-        s << QStringLiteral("  order by Fizeto_Neve, szerzodes.kod");
+        s << QStringLiteral("  order by Fizeto_Neve%1, szerzodes.kod").arg(c);
     return s.join(QLatin1Char('\n'));
 }
 
@@ -91,7 +94,7 @@ Result<QList<BalanceRow>> LoadBalances(QSqlDatabase db, const BalanceQuery &quer
     using R = Result<QList<BalanceRow>>;
     // Read whole (one row per contract): a streamed read would cost a result per row.
     QSqlQuery q(db);
-    if (Status st = db::execNamed(q, BalanceStatement(query), params(query)); !st)
+    if (Status st = db::execNamed(q, BalanceStatement(query, db::ordersByCodePoint(db)), params(query)); !st)
         return R(st);
     // Ten thousand contracts of eleven values each: read straight from libpq's text.
     const db::ResultView v(q);

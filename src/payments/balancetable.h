@@ -37,8 +37,9 @@ struct BalanceRow {
     qint64 nyito = 0, eloszamla = 0, szamla = 0, fizetve = 0, egyenleg = 0;
 };
 
-// The statement of the contracts with their sums (for the diagnostic copy too).
-QString BalanceStatement(const BalanceQuery &query);
+// The statement of the contracts with their sums (for the diagnostic copy too). codePointKeys:
+// the texts are sorted under COLLATE "C" (see db::ordersByCodePoint); same order, less cost.
+QString BalanceStatement(const BalanceQuery &query, bool codePointKeys = false);
 // progress(done, total) between rows; true stops (the rows so far come back).
 Result<QList<BalanceRow>> LoadBalances(QSqlDatabase db, const BalanceQuery &query,
                                        const std::function<bool(int, int)> &progress = {});

@@ -1,6 +1,7 @@
 #include "payments/ui/tszerzodes_egyenleg_tablazatform.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/workdir.h"
+#include "db/query.h"
 #include "db/tdmdata.h"
 #include "payments/ui/paymentcharts.h"
 #include <QCheckBox>
@@ -77,7 +78,7 @@ void TSzerzodes_egyenleg_tablazatForm::run()
 {
     const BalanceQuery q = query();
     // Diagnostic copy of the statement, best effort.
-    (void)SaveWorkFile(QStringLiteral("Szerzodes_egyenleg_tablazatForm_Query_Szerzodes.sql"), BalanceStatement(q).toUtf8());
+    (void)SaveWorkFile(QStringLiteral("Szerzodes_egyenleg_tablazatForm_Query_Szerzodes.sql"), BalanceStatement(q, db::ordersByCodePoint(data().ZConnection())).toUtf8());
     beginRun();
     progress(kBalanceProgressText);
     auto rows = LoadBalances(data().ZConnection(), q, [this](int done, int total) { return progress(kBalanceProgressText, done, total); });
