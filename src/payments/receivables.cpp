@@ -15,9 +15,9 @@ namespace {
 // comes where its first document in that order would; contracts without documents get no
 // rank and follow the ranked ones.
 struct OrderKey {
-    QString document;   // over szamla; NULL when the order needs none
+    QString document;   // over szamla; never NULL, so that a contract has documents when g.dk is set
     QString type;       // the document key's type
-    QString contract;   // over g.dk (the smallest document key), g.docs and the contract's address
+    QString contract;   // over g.dk (the smallest document key; NULL: no documents) and the contract's address
 };
 
 // The key of the pair (first, document number) as one text that sorts like the pair byte by
@@ -53,7 +53,7 @@ OrderKey orderKey(KintlevosegSorrend s, bool codePoint)
         // (The number keeps the database's collation here: inside the array it meets the
         // address texts.)
         return {QStringLiteral("szamla.SZAMLA_BizonylatSzam::text"), QStringLiteral("text"),
-                QStringLiteral("CASE WHEN g.docs > 0 THEN ARRAY[utcakod.telepules, utcakod.t_nev, ingatlan.hazszam, ingatlan.lepcsohaz, "
+                QStringLiteral("CASE WHEN g.dk IS NOT NULL THEN ARRAY[utcakod.telepules, utcakod.t_nev, ingatlan.hazszam, ingatlan.lepcsohaz, "
                                "ingatlan.emelet, ingatlan.lakas, g.dk]::text[] END")};
     case KintlevosegSorrend::Szamlaszam:
         return {number, QStringLiteral("text"), QStringLiteral("g.dk")};
@@ -64,7 +64,8 @@ OrderKey orderKey(KintlevosegSorrend s, bool codePoint)
     case KintlevosegSorrend::SzerzodesKod:
         // Contracts with documents by their code, then documents without a contract, then
         // contracts with payments only.
-        return {QStringLiteral("NULL::text"), QStringLiteral("text"), QStringLiteral("CASE WHEN g.docs > 0 AND g.szerz <> 0 THEN g.szerz END")};
+        // (The key only tells that the contract has documents.)
+        return {QStringLiteral("1"), QStringLiteral("integer"), QStringLiteral("CASE WHEN g.dk IS NOT NULL AND g.szerz <> 0 THEN g.szerz END")};
     default:
         return pair(QStringLiteral("szamla.SZAMLA_PartnerNev"));
     }
@@ -143,7 +144,7 @@ QString ReceivablesStatement(const ReceivablesQuery &query, bool codePointKeys)
     const OrderKey key = orderKey(query.sorrend, codePointKeys);
     QStringList s;
     s << QStringLiteral("with u as (")
-      << QStringLiteral("  select coalesce(szamla.szamla_szerzodeskod, 0) as szerz, %1 as dk, true as d, NULL::integer as p, -x.a as v,")
+      << QStringLiteral("  select coalesce(szamla.szamla_szerzodeskod, 0) as szerz, %1 as dk, NULL::integer as p, -x.a as v,")
              .arg(key.document)
       << QStringLiteral("         CASE WHEN x.a < 0 THEN -1 ELSE width_bucket(CAST(:r AS date) - coalesce(szamla.szamla_teljdatum, DATE '1899-12-30'),")
       << QStringLiteral("              CAST('{%1}' AS integer[])) END as b").arg(limits.join(QLatin1Char(',')))
@@ -156,7 +157,7 @@ QString ReceivablesStatement(const ReceivablesQuery &query, bool codePointKeys)
     // read (by a worker of its own while the others read the documents), so that the grouping
     // below sees one row per contract instead of one per payment.
     s << QStringLiteral("  union all")
-      << QStringLiteral("  select coalesce(befiz.e_szerzodeskod, 0), NULL::%1, NULL, min(befiz.e_partnerkod), sum(befiz.e_bef), -1").arg(key.type)
+      << QStringLiteral("  select coalesce(befiz.e_szerzodeskod, 0), NULL::%1, min(befiz.e_partnerkod), sum(befiz.e_bef), -1").arg(key.type)
       << QStringLiteral("    from befiz where befiz.e_dat <= :r and befiz.e_besorolaskod = ANY(CAST(:besorolasok AS integer[]))");
     if (query.partnerKod != 0)
         s << QStringLiteral("     and befiz.e_partnerkod = :partner");
@@ -167,11 +168,11 @@ QString ReceivablesStatement(const ReceivablesQuery &query, bool codePointKeys)
         columns << QStringLiteral("g.s%1").arg(b + 1);
     }
     s << QStringLiteral("), g as (")
-      << QStringLiteral("  select szerz, min(dk) as dk, count(d) as docs, min(p) as p,")
+      << QStringLiteral("  select szerz, min(dk) as dk, min(p) as p,")
       << QStringLiteral("         ") + sums.join(QStringLiteral(", "))
       << QStringLiteral("    from u group by szerz)")
       // A payment's payer stands only for a contract that has neither a row of its own nor documents.
-      << QStringLiteral("select g.szerz, CASE WHEN sz.kod IS NOT NULL THEN coalesce(sz.partnerkod, 0) WHEN g.docs = 0 THEN coalesce(g.p, 0) ELSE 0 END,")
+      << QStringLiteral("select g.szerz, CASE WHEN sz.kod IS NOT NULL THEN coalesce(sz.partnerkod, 0) WHEN g.dk IS NULL THEN coalesce(g.p, 0) ELSE 0 END,")
       << QStringLiteral("       sz.fizeto_neve, sz.fizeto_iszam, sz.fizeto_telepules, sz.fizeto_utca, ") + columns.join(QStringLiteral(", "))
       << QStringLiteral("  from g left join szerzodes sz on sz.kod = g.szerz");
     if (query.sorrend == KintlevosegSorrend::Cim)
