@@ -35,25 +35,26 @@ QString BalanceStatement(const BalanceQuery &query, bool codePointKeys)
     // Each document counts with its charged amount rounded to whole forints; numbered
     // documents before the period lower the opening balance, pre-invoices count only with
     // a performance date inside the period. Documents and payments are read in one pass:
-    // each row is given its column (0 documents before the period, 1 pre-invoices, 2
-    // documents of the period, 3 payments before the period, 4 payments of the period) where
-    // it is read, and one grouping sums the columns per contract.
+    // each row is given its column where it is read (0 the opening balance: payments before
+    // the period, and numbered documents before it as negative amounts; 1 pre-invoices; 2
+    // documents of the period; 3 payments of the period), and one grouping sums the columns
+    // per contract.
     const QString a = QStringLiteral("round(") + ChargedAmountSql() + QLatin1Char(')');
     const QString d = QStringLiteral("coalesce(szamla.szamla_teljdatum, DATE '1899-12-30')");
     const QString numbered = QStringLiteral("coalesce(szamla.szamla_bizonylatszam, '') <> ''");
     const bool byAddress = query.sorrend == EgyenlegSorrend::Cim;
     QStringList s;
     s << QStringLiteral("with u as (")
-      << QStringLiteral("  select szamla.szamla_szerzodeskod as kod, %1 as a,").arg(a)
+      << QStringLiteral("  select szamla.szamla_szerzodeskod as kod, CASE WHEN %1 AND %2 < :tol THEN -%3 ELSE %3 END as a,").arg(numbered, d, a)
       << QStringLiteral("         CASE WHEN %1 THEN CASE WHEN %2 < :tol THEN 0 ELSE 2 END WHEN %2 >= :tol THEN 1 END as c").arg(numbered, d)
       << QStringLiteral("    from szamla where %1 <= :ig").arg(d)
       << QStringLiteral("  union all")
-      << QStringLiteral("  select befiz.e_szerzodeskod, round(befiz.e_bef), CASE WHEN befiz.e_dat < :tol THEN 3 ELSE 4 END")
+      << QStringLiteral("  select befiz.e_szerzodeskod, round(befiz.e_bef), CASE WHEN befiz.e_dat < :tol THEN 0 ELSE 3 END")
       << QStringLiteral("    from befiz where befiz.e_dat <= :ig")
       << QStringLiteral("), g as (")
-      << QStringLiteral("  select kod, coalesce(sum(a) filter (where c = 3), 0) - coalesce(sum(a) filter (where c = 0), 0) as nyito,")
+      << QStringLiteral("  select kod, coalesce(sum(a) filter (where c = 0), 0) as nyito,")
       << QStringLiteral("         coalesce(sum(a) filter (where c = 1), 0) as eloszamla, coalesce(sum(a) filter (where c = 2), 0) as szamla,")
-      << QStringLiteral("         coalesce(sum(a) filter (where c = 4), 0) as fizetve")
+      << QStringLiteral("         coalesce(sum(a) filter (where c = 3), 0) as fizetve")
       << QStringLiteral("    from u group by kod)")
       // The property's description is the one stored with it (kept by the database).
       << QStringLiteral("select szerzodes.kod, szerzodes.fizeto_neve, ingatlan.adatsor as ingatlan,")
