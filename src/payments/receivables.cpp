@@ -211,16 +211,13 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
     const db::ResultView v(q);
     if (!v.valid())
         return R::failure(QStringLiteral("A kintlévőségek olvasása csak PostgreSQL kapcsolaton működik."));
+    // The amounts first; the names are read only for the rows that stay (about half of them).
     QList<ReceivablesRow> rows;
     rows.reserve(v.rows());
     for (int i = 0; i < v.rows(); ++i) {
         ReceivablesRow row;
         row.szerzodesKod = v.integer(i, 0);
         row.partnerKod = v.integer(i, 1);
-        row.nev = v.text(i, 2);
-        row.iszam = v.text(i, 3);
-        row.telepules = v.text(i, 4);
-        row.utca = v.text(i, 5);
         row.tulfizet = v.real(i, 6);
         row.lenemjart = v.real(i, 7);
         for (int b = 0; b < kBucketCount; ++b)
@@ -239,12 +236,18 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
         out.stopped = true;
         return out;
     }
-    for (const ReceivablesRow &row : rows) {
+    for (int i = 0; i < rows.size(); ++i) {
+        ReceivablesRow &row = rows[i];
         bool any = RoundAmount(0, row.tulfizet) != 0 || RoundAmount(0, row.lenemjart) != 0;
         for (double b : row.honap)
             any = any || RoundAmount(0, b) != 0;
-        if (any)
-            out.rows << row;
+        if (!any)
+            continue;
+        row.nev = v.text(i, 2);
+        row.iszam = v.text(i, 3);
+        row.telepules = v.text(i, 4);
+        row.utca = v.text(i, 5);
+        out.rows << std::move(row);
     }
     return out;
 }
