@@ -7,14 +7,19 @@
 ALTER TABLE ingatlan ADD COLUMN adatsor text;
 
 -- Every insert and update of a property describes it from its own and its street's columns;
--- whatever a writer put into the column is overwritten.
+-- whatever a writer put into the column is overwritten. The street row is read FOR SHARE: a
+-- rename of the street on another workstation is waited for (and then read), and a rename
+-- that comes later waits for this property and then describes it again.
 CREATE FUNCTION _ingatlan_adatsor_sor() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+    v_telepules text;
+    v_t_nev text;
 BEGIN
-    SELECT ingatlan_adatsor(u.telepules, u.t_nev, NEW.hazszam, NEW.lepcsohaz, NEW.emelet, NEW.lakas, NEW.hrsz, false)
-      INTO NEW.adatsor
-      FROM (SELECT NEW.utcakod AS kod) k
-      LEFT JOIN utcakod u ON u.kod = k.kod;
+    IF NEW.utcakod IS NOT NULL THEN
+        SELECT telepules, t_nev INTO v_telepules, v_t_nev FROM utcakod WHERE kod = NEW.utcakod FOR SHARE;
+    END IF;
+    NEW.adatsor := ingatlan_adatsor(v_telepules, v_t_nev, NEW.hazszam, NEW.lepcsohaz, NEW.emelet, NEW.lakas, NEW.hrsz, false);
     RETURN NEW;
 END $$;
 

@@ -1,4 +1,7 @@
 #include "db_fixture.h"
+#include "db/connection.h"
+#include <QThread>
+#include <thread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -240,6 +243,44 @@ TEST_F(SchemaTest, StoredPropertyDescriptionFollowsThePropertyAndItsStreet)
     exec("UPDATE ingatlan SET utcakod = 2 WHERE kod = 3");
     for (int kod : {1, 2, 3})
         EXPECT_EQ(stored(kod), computed(kod)) << kod;
+}
+
+// A property added on another workstation while its street is being renamed waits for the
+// rename and is described with the new name (read without a lock, it would keep the old one:
+// the rename's own update of the street's properties cannot see it yet).
+TEST_F(SchemaTest, PropertyAddedDuringAStreetRenameGetsTheNewName)
+{
+    exec("INSERT INTO utcakod (kod, t_nev, telepules) VALUES (1, 'Régi utca', 'Pécs')");
+    const QString renamer = uniqueConnectionName(QStringLiteral("renamer"));
+    {
+        auto a = openConnection(settings(), renamer);
+        ASSERT_TRUE(a.ok()) << a.error().toStdString();
+        QSqlQuery qa(a.value());
+        ASSERT_TRUE(qa.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(qa.exec(QStringLiteral("UPDATE utcakod SET t_nev = 'Új utca' WHERE kod = 1")));
+        bool inserted = false;
+        std::thread adder([&] {
+            const QString name = uniqueConnectionName(QStringLiteral("adder"));
+            {
+                auto b = openConnection(settings(), name);
+                if (b.ok())
+                    inserted = QSqlQuery(b.value()).exec(QStringLiteral("INSERT INTO ingatlan (kod, utcakod, hazszam) VALUES (50, 1, '3')"));
+            }
+            closeConnection(name);
+        });
+        // The insert waits on the street row (a lock not granted) until the rename commits.
+        int waiting = 0;
+        for (int i = 0; i < 200 && waiting == 0; ++i) {
+            QThread::msleep(20);
+            waiting = scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt();
+        }
+        EXPECT_EQ(waiting, 1);
+        EXPECT_TRUE(qa.exec(QStringLiteral("COMMIT")));
+        adder.join();
+        EXPECT_TRUE(inserted);
+    }
+    closeConnection(renamer);
+    EXPECT_EQ(val("SELECT adatsor FROM ingatlan WHERE kod = 50"), "Pécs, Új utca 3.");
 }
 
 // The documents' references are checked once per statement, and just as strictly as
