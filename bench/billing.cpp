@@ -9,8 +9,9 @@
 // each timed; generation and invoicing are printed with their ratio to the floor and the
 // client's peak memory during each. Each size runs --repeat rounds (default 3) on the same data
 // and reports the best time of each step, which keeps a busy machine's noise out of the ratios.
-// Databases are dropped afterwards unless --keep is given.
-//   tovrin_bench_billing [contracts ...] [--repeat N] [--keep]
+// Databases are dropped afterwards unless --keep is given; --no-read-ahead makes generation read
+// its contracts on its own connection (no second reader connection), for comparison.
+//   tovrin_bench_billing [contracts ...] [--repeat N] [--keep] [--no-read-ahead]
 #include "billing/invoicing.h"
 #include "billing/pgcopy.h"
 #include "billing/preinvoiceengine.h"
@@ -62,6 +63,8 @@ double peakMemoryMb()
 
 const char *kTables[] = {"szamla", "tetel", "idoszak"};
 
+bool readAhead = true;
+
 struct Round {
     int listed = 0;
     int made = 0;
@@ -86,7 +89,9 @@ bool measureRound(QSqlDatabase db, const QList<int> &classes, const QDate &today
         sel.besorolasok = classes;
         GenerationOptions go;
         go.today = today;
-        auto g = PreInvoiceEngine(db).run(sel, go);
+        PreInvoiceEngine engine(db);
+        engine.setReadAhead(readAhead);
+        auto g = engine.run(sel, go);
         if (!g.ok() || !g.value().error.isEmpty()) {
             std::fprintf(stderr, "generation: %s\n", qPrintable(g.ok() ? g.value().error : g.error()));
             return false;
@@ -244,10 +249,12 @@ int main(int argc, char **argv)
             keep = true;
         else if (a == QLatin1String("--repeat") && i + 1 < args.size() && args[i + 1].toInt() > 0)
             repeat = args[++i].toInt();
+        else if (a == QLatin1String("--no-read-ahead"))
+            readAhead = false;
         else if (a.toInt() > 0)
             sizes << a.toInt();
         else {
-            std::fprintf(stderr, "usage: tovrin_bench_billing [contracts ...] [--repeat N] [--keep]\n");
+            std::fprintf(stderr, "usage: tovrin_bench_billing [contracts ...] [--repeat N] [--keep] [--no-read-ahead]\n");
             return 2;
         }
     }

@@ -44,11 +44,6 @@ Status resetArchived(QSqlDatabase db)
     return Status::success();
 }
 
-DbSettings connectionSettings(const QSqlDatabase &db)
-{
-    return DbSettings{db.hostName(), db.port(), db.databaseName(), db.userName(), db.password()};
-}
-
 ArchiveOutcome archiveInvoices(const DbSettings &server, const InvoicePrintSettings &settings, const QList<int> &keys,
                                const ArchiveControl &control)
 {

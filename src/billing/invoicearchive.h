@@ -4,6 +4,7 @@
 // complete. Worker threads each hold a connection and a PDF writer of their own.
 #include "billing/invoiceprint.h"
 #include "core/result.h"
+#include "db/connection.h"
 #include "db/dbsettings.h"
 #include <QList>
 #include <QSqlDatabase>
@@ -39,9 +40,6 @@ struct ArchiveOutcome {
     bool stopped = false;
     QString error;           // the first failure (the run stops there)
 };
-
-// Where an open connection goes: the workers connect to the same server and database.
-DbSettings connectionSettings(const QSqlDatabase &db);
 
 // Archives the documents on `workers` threads, each with its own connection to the server.
 ArchiveOutcome archiveInvoices(const DbSettings &server, const InvoicePrintSettings &settings,

@@ -150,50 +150,116 @@ bool copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyR
     return copyInData(db, table, columns, rows.data(), failure);
 }
 
-bool copyInData(QSqlDatabase db, const char *table, const char *columns, const QByteArray &data, DbFailure *failure)
+void CopyRows::appendData(const QByteArray &data)
 {
-    PGconn *conn = pgHandle(db);
+    m_data += data;
+    m_rows += int(data.count('\n'));
+    m_first = true;
+}
+
+// Pieces of this size keep the server busy from the first rows on; one call takes at most an
+// int's worth of bytes anyway.
+constexpr qsizetype kCopyPiece = 64 * 1024;
+
+CopyIn::CopyIn(QSqlDatabase db, const char *table, const char *columns) : m_db(std::move(db))
+{
+    m_sql = QByteArray("COPY ") + table;
+    if (columns)
+        m_sql += QByteArray(" (") + columns + ")";
+    m_sql += " FROM STDIN";
+}
+
+CopyIn::~CopyIn()
+{
+    // An abandoned COPY is cancelled, so the connection stays usable.
+    if (m_started && !m_finished) {
+        auto *conn = static_cast<PGconn *>(m_conn);
+        PQputCopyEnd(conn, "abandoned");
+        while (PGresult *r = PQgetResult(conn))
+            PQclear(r);
+    }
+}
+
+bool CopyIn::start()
+{
+    if (m_started)
+        return m_ok;
+    m_started = true;
+    PGconn *conn = pgHandle(m_db);
+    m_conn = conn;
     if (!conn) {
-        if (failure)
-            *failure = {QStringLiteral("A tömeges írás csak PostgreSQL kapcsolaton működik."), QString()};
+        m_ok = false;
+        m_finished = true;
+        m_failure = {QStringLiteral("A tömeges írás csak PostgreSQL kapcsolaton működik."), QString()};
         return false;
     }
-    if (data.isEmpty())
-        return true;
-    QByteArray sql = QByteArray("COPY ") + table;
-    if (columns)
-        sql += QByteArray(" (") + columns + ")";
-    sql += " FROM STDIN";
-    PGresult *r = PQexec(conn, sql.constData());
+    PGresult *r = PQexec(conn, m_sql.constData());
     if (PQresultStatus(r) != PGRES_COPY_IN) {
-        if (failure)
-            *failure = {resultError(r, conn), resultState(r)};
-        PQclear(r);
-        return false;
+        m_ok = false;
+        m_finished = true;
+        m_failure = {resultError(r, conn), resultState(r)};
     }
     PQclear(r);
-    // Sent in pieces: one call takes at most an int's worth of bytes.
-    bool sent = true;
-    constexpr qsizetype kPiece = 1 << 20;
-    for (qsizetype at = 0; sent && at < data.size(); at += kPiece)
-        sent = PQputCopyData(conn, data.constData() + at, int(std::min(kPiece, data.size() - at))) == 1;
-    QString sendError;
-    if (!sent)
-        sendError = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    // On a failed send the server is told to give up, so the connection stays usable.
-    PQputCopyEnd(conn, sent ? nullptr : "client error");
-    bool ok = sent;
-    DbFailure first;
-    while ((r = PQgetResult(conn)) != nullptr) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
-            ok = false;
-            first = {resultError(r, conn), resultState(r), resultConstraint(r)};
+    return m_ok;
+}
+
+void CopyIn::send()
+{
+    if (!start())
+        return;
+    const QByteArray &data = m_rows.data();
+    auto *conn = static_cast<PGconn *>(m_conn);
+    for (qsizetype at = 0; m_ok && at < data.size(); at += kCopyPiece) {
+        if (PQputCopyData(conn, data.constData() + at, int(std::min(kCopyPiece, data.size() - at))) != 1) {
+            m_ok = false;
+            m_failure = {QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString()};
         }
-        PQclear(r);
     }
-    if (!ok && failure)
-        *failure = sendError.isEmpty() ? first : DbFailure{sendError, QString(), QString()};
-    return ok;
+    m_rows.clear();
+}
+
+void CopyIn::sendFull()
+{
+    if (m_ok && m_rows.data().size() >= kCopyPiece)
+        send();
+}
+
+bool CopyIn::finish(DbFailure *failure)
+{
+    if (!m_finished) {
+        if (!m_rows.data().isEmpty() || m_started)
+            send();
+        if (m_started && !m_finished) {
+            m_finished = true;
+            auto *conn = static_cast<PGconn *>(m_conn);
+            // On a failed send the server is told to give up; either way its own error, when it
+            // gave one, is the one reported (it carries the SQLSTATE).
+            PQputCopyEnd(conn, m_ok ? nullptr : "client error");
+            bool serverOk = true;
+            DbFailure first;
+            while (PGresult *r = PQgetResult(conn)) {
+                if (PQresultStatus(r) != PGRES_COMMAND_OK && serverOk) {
+                    serverOk = false;
+                    first = {resultError(r, conn), resultState(r), resultConstraint(r)};
+                }
+                PQclear(r);
+            }
+            if (!serverOk && (m_ok || !first.sqlState.isEmpty()))
+                m_failure = first;
+            m_ok = m_ok && serverOk;
+        }
+        m_finished = true;
+    }
+    if (!m_ok && failure)
+        *failure = m_failure;
+    return m_ok;
+}
+
+bool copyInData(QSqlDatabase db, const char *table, const char *columns, const QByteArray &data, DbFailure *failure)
+{
+    CopyIn copy(std::move(db), table, columns);
+    copy.rows().appendData(data);
+    return copy.finish(failure);
 }
 
 bool copyOut(QSqlDatabase db, const QString &query, QByteArray *data, DbFailure *failure)

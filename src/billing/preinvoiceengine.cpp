@@ -1,6 +1,6 @@
 #include "billing/preinvoiceengine.h"
 #include "db/query.h"
-#include "billing/contractstream.h"
+#include "billing/contractprefetch.h"
 #include "billing/pgcopy.h"
 #include "db/tdmdata.h"
 #include "db/transaction.h"
@@ -205,8 +205,9 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
             ++creating;
     if (creating > 0) {
         // Keys come from the table's own sequence, one statement for the whole slice; the
-        // sequence is looked up once, not for every key.
-        if (!exec(keyQ, QStringLiteral("select nextval(s.seq) from (select pg_get_serial_sequence('szamla', 'kod')::regclass as seq) s,"
+        // sequence is looked up once, not for every key (OFFSET 0 keeps the lookup from being
+        // pulled into the per-key expression).
+        if (!exec(keyQ, QStringLiteral("select nextval(s.seq) from (select pg_get_serial_sequence('szamla', 'kod')::regclass as seq offset 0) s,"
                                        " generate_series(1, ?)"),
                   {creating})) {
             failure = failureOf(keyQ);
@@ -222,20 +223,23 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
             return false;
         }
         std::sort(keys.begin(), keys.end());
-        CopyRows szamla, tetel, idoszak;
         int next = 0;
-        for (int i = 0; i < plans.size(); ++i) {
-            if (!plans[i]->create || outcomes[i] != Outcome::Pending)
-                continue;
-            const int kod = keys[next++];
-            keysOut[i] = kod;
-            addSzamlaRow(szamla, ctx, kod, *plans[i]);
-            addTetelRows(tetel, ctx, kod, *plans[i]);
-            addIdoszakRows(idoszak, ctx, kod, *plans[i]);
-        }
-        if (!copyIn(db, "szamla", kSzamlaColumns, szamla, &failure)
-            || !copyIn(db, "tetel", kTetelColumns, tetel, &failure)
-            || !copyIn(db, "idoszak", kIdoszakColumns, idoszak, &failure))
+        for (int i = 0; i < plans.size(); ++i)
+            if (plans[i]->create && outcomes[i] == Outcome::Pending)
+                keysOut[i] = keys[next++];
+        // One table after the other, each streamed while its rows are written.
+        const auto copy = [&](const char *table, const char *columns, auto addRows) {
+            CopyIn in(db, table, columns);
+            for (int i = 0; i < plans.size(); ++i) {
+                if (keysOut[i] == 0)
+                    continue;
+                addRows(in.rows(), ctx, keysOut[i], *plans[i]);
+                in.sendFull();
+            }
+            return in.finish(&failure);
+        };
+        if (!copy("szamla", kSzamlaColumns, addSzamlaRow) || !copy("tetel", kTetelColumns, addTetelRows)
+            || !copy("idoszak", kIdoszakColumns, addIdoszakRows))
             return false;
     }
     if (auto st = tx.commit(); !st) {
@@ -342,8 +346,8 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
     const bool torles = options.torles || options.felulIras;
     const bool csakTorles = torles && !options.felulIras;
 
-    ContractStream stream(m_db);
-    auto listed = stream.open(selection);
+    ContractPrefetch stream(m_db, m_batch);
+    auto listed = stream.open(selection, m_readAhead);
     if (!listed)
         return Result<GenerationSummary>::failure(listed.error());
     {
@@ -376,7 +380,7 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
     };
 
     while (!stop) {
-        auto slice = stream.next(m_batch);
+        auto slice = stream.next();
         if (!slice) {
             summary.error = slice.error();
             break;

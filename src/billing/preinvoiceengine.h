@@ -4,7 +4,8 @@
 // period yet.
 //
 // The run resolves the selection once, reads the contracts with their items a slice at a time
-// through server-side cursors (ContractStream) and their state in the period with one
+// through server-side cursors (ContractStream, one slice ahead on a second connection:
+// ContractPrefetch) and their state in the period with one
 // statement per slice, computes the documents in memory and writes each slice with COPY in one
 // transaction. A contract's header, lines and months are committed together or
 // not at all: a stop request, an error or another workstation billing the same contract at
@@ -93,10 +94,14 @@ public:
 
     // Contracts read, computed and written together (default 1000).
     void setBatchSize(int n) { m_batch = n > 0 ? n : 1; }
+    // Whether the next slice is read on a second connection while one is written (default);
+    // off, everything goes over the run's own connection.
+    void setReadAhead(bool on) { m_readAhead = on; }
 
 private:
     QSqlDatabase m_db;
     int m_batch = 1000;
+    bool m_readAhead = true;
 };
 
 } // namespace tovrin

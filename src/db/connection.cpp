@@ -38,6 +38,11 @@ void closeConnection(const QString &name)
     QSqlDatabase::removeDatabase(name);
 }
 
+DbSettings connectionSettings(const QSqlDatabase &db)
+{
+    return DbSettings{db.hostName(), db.port(), db.databaseName(), db.userName(), db.password()};
+}
+
 QString uniqueConnectionName(const QString &prefix)
 {
     static std::atomic<int> counter{0};

@@ -11,6 +11,10 @@ Result<QSqlDatabase> openConnection(const DbSettings &settings, const QString &n
 // Closes and unregisters a connection made by openConnection.
 void closeConnection(const QString &name);
 
+// Where an open connection goes, for another connection to the same server and database
+// (a worker thread's own).
+DbSettings connectionSettings(const QSqlDatabase &db);
+
 // A process-unique connection name with the given prefix.
 QString uniqueConnectionName(const QString &prefix);
 

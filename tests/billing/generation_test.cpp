@@ -2,6 +2,7 @@
 #include "billing/invoicing.h"
 #include "billing/preinvoiceengine.h"
 #include "billing_fixture.h"
+#include "db/connection.h"
 #include "two_connections.h"
 #include <QSqlQuery>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <string>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -572,6 +574,62 @@ TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
     EXPECT_EQ(failed.value().made, 2);
     EXPECT_EQ(documents(cs[0]) + documents(cs[1]) + documents(cs[2]) + documents(cs[3]), 2);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from idoszak")), QStringLiteral("2"));
+}
+
+// The next slice is read on a second connection while one is written. Whichever way the
+// contracts are read, the run bills them as they stood when it started: a price changed by
+// another workstation in the middle of the run is not half taken.
+TEST_F(GenerationTest, ReadAheadBillsWhatTheRunStartedWith)
+{
+    QList<int> cs;
+    for (int i = 0; i < 7; ++i) {
+        ContractSpec sp;
+        sp.nev = QStringLiteral("Előre olvasott %1").arg(i);
+        sp.fizetesmod = i % 2 ? kCash : kTransfer;
+        const int c = contract(sp);
+        item(c, rent, 1 + i, 1000.5, i % 3 ? QDate() : QDate(2024, 4, 11));
+        item(c, percent, 0, 0, {}, {}, 10);
+        cs << c;
+    }
+    const ContractSelection s = monthly({classA});
+    const auto run = [&](bool readAhead, const std::function<void(int)> &progress = {}) {
+        PreInvoiceEngine engine(db());
+        engine.setBatchSize(2);
+        engine.setReadAhead(readAhead);
+        GenerationControl ctl;
+        if (progress)
+            ctl.progress = [&](int done, int) { progress(done); };
+        auto r = engine.run(s, options(), ctl);
+        EXPECT_TRUE(r.ok() && r.value().error.isEmpty()) << (r.ok() ? r.value().error : r.error()).toStdString();
+        EXPECT_EQ(r.ok() ? r.value().made : 0, 7);
+        const QStringList content = rows(QString::fromLatin1(kDocumentContent));
+        exec(QStringLiteral("delete from szamla"));
+        return content;
+    };
+    const QStringList oneConnection = run(false);
+    ASSERT_EQ(oneConnection.size(), 7);
+
+    // Another workstation raises every price once the first contract is done.
+    const QString other = uniqueConnectionName(QStringLiteral("other"));
+    {
+        auto otherDb = openConnection(settings(), other);
+        ASSERT_TRUE(otherDb.ok()) << otherDb.error().toStdString();
+        const QStringList changedMidRun = run(true, [&](int done) {
+            if (done == 1)
+                EXPECT_TRUE(QSqlQuery(otherDb.value()).exec(QStringLiteral("update szerzodestetel set egysegar = egysegar + 100")));
+        });
+        EXPECT_EQ(changedMidRun, oneConnection);
+        EXPECT_TRUE(QSqlQuery(otherDb.value()).exec(QStringLiteral("update szerzodestetel set egysegar = egysegar - 100")));
+    }
+    closeConnection(other);
+
+    // A second connection that cannot be opened: the run reads on its own one.
+    QSqlDatabase mine = db();
+    const QString host = mine.hostName();
+    mine.setHostName(QStringLiteral("/nonexistent/tovrin"));
+    const QStringList withoutReader = run(true);
+    mine.setHostName(host);
+    EXPECT_EQ(withoutReader, oneConnection);
 }
 
 namespace {

@@ -1,0 +1,117 @@
+#include "billing/contractprefetch.h"
+#include "db/connection.h"
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tovrin {
+
+ContractPrefetch::ContractPrefetch(QSqlDatabase db, int sliceSize) : m_db(std::move(db)), m_sliceSize(qMax(sliceSize, 1)) {}
+
+ContractPrefetch::~ContractPrefetch()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    if (m_reader.joinable())
+        m_reader.join();
+}
+
+Result<int> ContractPrefetch::open(const ContractSelection &selection, bool aheadAllowed)
+{
+    if (aheadAllowed && m_db.driverName() == QLatin1String("QPSQL")) {
+        m_reader = std::thread(&ContractPrefetch::read, this, selection);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_opened; });
+        if (!m_fallBack)
+            return m_openResult;
+        // No second connection: the slices are read on the run's own one below.
+    }
+    if (m_reader.joinable())
+        m_reader.join();
+    m_inline = std::make_unique<ContractStream>(m_db);
+    return m_inline->open(selection);
+}
+
+Result<ContractStream::Slice> ContractPrefetch::next()
+{
+    if (m_inline)
+        return m_inline->next(m_sliceSize);
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_ready.empty() || m_readerDone; });
+    if (m_ready.empty())
+        return ContractStream::Slice{};
+    Result<ContractStream::Slice> slice = std::move(m_ready.front());
+    m_ready.pop_front();
+    lock.unlock();
+    m_changed.notify_all();
+    return slice;
+}
+
+void ContractPrefetch::push(Result<ContractStream::Slice> slice)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_ready.push_back(std::move(slice));
+    }
+    m_changed.notify_all();
+}
+
+void ContractPrefetch::read(ContractSelection selection)
+{
+    const auto answerOpen = [this](Result<int> r, bool fallBack) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_openResult = std::move(r);
+            m_opened = true;
+            m_fallBack = fallBack;
+        }
+        m_changed.notify_all();
+    };
+    const QString name = uniqueConnectionName(QStringLiteral("contract_reader"));
+    auto db = openConnection(connectionSettings(m_db), name);
+    if (!db) {
+        answerOpen(Result<int>::failure(QString()), true);
+        return;
+    }
+    {
+        QSqlQuery tx(db.value());
+        // One snapshot for the key list and both cursors.
+        if (!tx.exec(QStringLiteral("begin isolation level repeatable read"))) {
+            answerOpen(Result<int>::failure(tx.lastError().text(), tx.lastError().nativeErrorCode()), false);
+        } else {
+            ContractStream stream(db.value());
+            auto listed = stream.open(selection);
+            const bool opened = listed.ok();
+            answerOpen(std::move(listed), false);
+            while (opened) {
+                {
+                    // One slice waits while the writer works on the one before it.
+                    std::unique_lock lock(m_mutex);
+                    m_changed.wait(lock, [this] { return m_stop || m_ready.empty(); });
+                    if (m_stop)
+                        break;
+                }
+                auto slice = stream.next(m_sliceSize);
+                const bool last = !slice.ok() || slice.value().contracts.isEmpty();
+                push(std::move(slice));
+                if (last)
+                    break;
+            }
+        }
+        // The transaction only read (and filled its temporary key list): it ends without
+        // keeping anything, and the cursors end with it, unmaterialised.
+        tx.exec(QStringLiteral("rollback"));
+    }
+    db = Result<QSqlDatabase>::failure(QString());
+    closeConnection(name);
+    {
+        std::lock_guard lock(m_mutex);
+        m_readerDone = true;
+    }
+    m_changed.notify_all();
+}
+
+} // namespace tovrin
