@@ -86,6 +86,7 @@ void ContractPrefetch::read(ContractSelection selection)
             auto listed = stream.open(selection);
             const bool opened = listed.ok();
             answerOpen(std::move(listed), false);
+            int fetched = 0;
             while (opened) {
                 {
                     // One slice waits while the writer works on the one before it.
@@ -94,7 +95,13 @@ void ContractPrefetch::read(ContractSelection selection)
                     if (m_stop)
                         break;
                 }
-                auto slice = stream.next(m_sliceSize);
+                // The first slices are smaller (an eighth, then three eighths): the writer
+                // starts on the first one sooner, and the reader gets ahead while it writes.
+                const int size = fetched == 0 ? qMax(1, m_sliceSize / 8)
+                    : fetched == 1            ? qMax(1, m_sliceSize * 3 / 8)
+                                              : m_sliceSize;
+                ++fetched;
+                auto slice = stream.next(size);
                 const bool last = !slice.ok() || slice.value().contracts.isEmpty();
                 push(std::move(slice));
                 if (last)

@@ -109,7 +109,7 @@ Result<ContractStream::Slice> ContractStream::next(int n)
     if (slice.contracts.isEmpty())
         return slice;
     slice.items.reserve(slice.contracts.size());
-    const QString fetchItems = QStringLiteral("fetch forward %1 from %2").arg(qMax(5 * n, 1000)).arg(name(kItemCursor));
+    const QString fetchItems = QStringLiteral("fetch forward %1 from %2").arg(qMax(5 * n, 500)).arg(name(kItemCursor));
     while (true) {
         while (!m_pending.isEmpty() && m_pending.first().rn <= lastRn) {
             Pending p = m_pending.takeFirst();

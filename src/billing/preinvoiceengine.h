@@ -92,7 +92,8 @@ public:
     Result<GenerationSummary> run(const ContractSelection &selection, const GenerationOptions &options,
                                   const GenerationControl &control = {}) const;
 
-    // Contracts read, computed and written together (default 1000).
+    // Contracts read, computed and written together (default 2000; with read-ahead the first
+    // two slices are smaller).
     void setBatchSize(int n) { m_batch = n > 0 ? n : 1; }
     // Whether the next slice is read on a second connection while one is written (default);
     // off, everything goes over the run's own connection.
@@ -100,7 +101,7 @@ public:
 
 private:
     QSqlDatabase m_db;
-    int m_batch = 1000;
+    int m_batch = 2000;
     bool m_readAhead = true;
 };
 

@@ -615,8 +615,9 @@ TEST_F(GenerationTest, ReadAheadBillsWhatTheRunStartedWith)
         auto otherDb = openConnection(settings(), other);
         ASSERT_TRUE(otherDb.ok()) << otherDb.error().toStdString();
         const QStringList changedMidRun = run(true, [&](int done) {
-            if (done == 1)
+            if (done == 1) {
                 EXPECT_TRUE(QSqlQuery(otherDb.value()).exec(QStringLiteral("update szerzodestetel set egysegar = egysegar + 100")));
+            }
         });
         EXPECT_EQ(changedMidRun, oneConnection);
         EXPECT_TRUE(QSqlQuery(otherDb.value()).exec(QStringLiteral("update szerzodestetel set egysegar = egysegar - 100")));
