@@ -50,47 +50,58 @@ CopyRows &CopyRows::null()
 CopyRows &CopyRows::text(QStringView value)
 {
     separator();
-    // Most texts are plain ASCII: copied a character at a time, without a UTF-8 copy first.
+    // Encoded straight from UTF-16 into the buffer in one pass (no UTF-8 copy first): at most
+    // three bytes per UTF-16 unit, which also covers an escaped character's two.
     const qsizetype start = m_data.size();
-    bool ascii = true;
-    for (QChar ch : value) {
-        const char16_t u = ch.unicode();
-        if (u >= 0x80 || u == '\\' || u == '\t' || u == '\n' || u == '\r') {
-            ascii = false;
-            break;
+    const qsizetype room = start + 3 * value.size();
+    if (m_data.capacity() < room)
+        m_data.reserve(std::max(room, 2 * m_data.capacity()));
+    m_data.resize(room);
+    char *out = m_data.data() + start;
+    const char16_t *p = value.utf16();
+    const char16_t *const end = p + value.size();
+    while (p < end) {
+        char32_t u = *p++;
+        if (u < 0x80) {
+            switch (u) {
+            case '\\': *out++ = '\\'; *out++ = '\\'; break;
+            case '\t': *out++ = '\\'; *out++ = 't'; break;
+            case '\n': *out++ = '\\'; *out++ = 'n'; break;
+            case '\r': *out++ = '\\'; *out++ = 'r'; break;
+            default: *out++ = char(u);
+            }
+            continue;
         }
-        m_data += char(u);
-    }
-    if (ascii)
-        return *this;
-    m_data.truncate(start);
-    const QByteArray utf8 = value.toUtf8();
-    bool plain = true;
-    for (char c : utf8)
-        if (c == '\\' || c == '\t' || c == '\n' || c == '\r') {
-            plain = false;
-            break;
+        if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+            continue;
         }
-    if (plain) {
-        m_data += utf8;
-        return *this;
-    }
-    for (char c : utf8) {
-        switch (c) {
-        case '\\': m_data += "\\\\"; break;
-        case '\t': m_data += "\\t"; break;
-        case '\n': m_data += "\\n"; break;
-        case '\r': m_data += "\\r"; break;
-        default: m_data += c;
+        if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
+            u = QChar::surrogateToUcs4(char16_t(u), *p++);
+            *out++ = char(0xF0 | (u >> 18));
+            *out++ = char(0x80 | ((u >> 12) & 0x3F));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+            continue;
         }
+        // A lone surrogate is not a character: written as U+FFFD, as Qt's own UTF-8 does.
+        if (QChar::isSurrogate(u))
+            u = 0xFFFD;
+        *out++ = char(0xE0 | (u >> 12));
+        *out++ = char(0x80 | ((u >> 6) & 0x3F));
+        *out++ = char(0x80 | (u & 0x3F));
     }
+    m_data.resize(out - m_data.constData());
     return *this;
 }
 
 CopyRows &CopyRows::integer(qint64 value)
 {
     separator();
-    m_data += QByteArray::number(value);
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    m_data.append(buf, res.ptr - buf);
     return *this;
 }
 

@@ -45,7 +45,7 @@ public:
     int rows() const { return m_rows; }
     bool isEmpty() const { return m_rows == 0; }
     const QByteArray &data() const { return m_data; }
-    void clear() { m_data.clear(); m_rows = 0; m_first = true; }
+    void clear() { m_data.resize(0); m_rows = 0; m_first = true; }   // keeps the buffer for the next rows
 
 private:
     void separator();

@@ -1,5 +1,6 @@
 #include "billing/preinvoiceengine.h"
 #include "db/query.h"
+#include "db/resultview.h"
 #include "billing/contractprefetch.h"
 #include "billing/pgcopy.h"
 #include "db/tdmdata.h"
@@ -207,16 +208,22 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
         // Keys come from the table's own sequence, one statement for the whole slice; the
         // sequence is looked up once, not for every key (OFFSET 0 keeps the lookup from being
         // pulled into the per-key expression).
-        if (!exec(keyQ, QStringLiteral("select nextval(s.seq) from (select pg_get_serial_sequence('szamla', 'kod')::regclass as seq offset 0) s,"
-                                       " generate_series(1, ?)"),
-                  {creating})) {
+        // The keys are read in one piece, not row by row.
+        if (Status st = db::exec(keyQ,
+                                 QStringLiteral("select nextval(s.seq) from (select pg_get_serial_sequence('szamla', 'kod')::regclass as seq offset 0) s,"
+                                                " generate_series(1, ?)"),
+                                 {creating}, db::Rows::Scrollable);
+            !st) {
             failure = failureOf(keyQ);
             return false;
         }
         QList<int> keys;
         keys.reserve(creating);
-        while (keyQ.next())
-            keys << keyQ.value(0).toInt();
+        {
+            const db::ResultView rows(keyQ);
+            for (int r = 0; r < (rows.valid() ? rows.rows() : 0); ++r)
+                keys << rows.integer(r, 0);
+        }
         keyQ.finish();
         if (keys.size() != creating) {
             failure = {QStringLiteral("Nem sikerült új bizonylatkulcsot kérni."), QString()};

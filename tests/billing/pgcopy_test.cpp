@@ -22,6 +22,7 @@ TEST_F(CopyRowsTest, TextsAndDatesComeBackUnchanged)
         {QStringLiteral("plain ascii 123"), QDate(1899, 12, 30)},
         {QStringLiteral("tab\there, line\nbreak, back\\slash\r"), QDate(999, 1, 9)},
         {QStringLiteral("őŐűŰ\\é\t"), QDate(9999, 12, 31)},
+        {QStringLiteral("1 500 € – „idézet” 😀 vége"), QDate(2026, 12, 13)},
         {QString(), QDate()},
     };
     exec(QStringLiteral("create table copy_probe (n integer, t text, d date)"));
@@ -38,6 +39,38 @@ TEST_F(CopyRowsTest, TextsAndDatesComeBackUnchanged)
         EXPECT_EQ(q.value(0).toString(), c.text.isNull() ? QString(QLatin1String("")) : c.text);
         EXPECT_EQ(q.value(1).toDate(), c.date) << c.text.toStdString();
     }
+}
+
+// A COPY sent in pieces while its rows are written: every row arrives, and a row the server
+// refuses in the middle is reported with its SQLSTATE and constraint, the connection staying
+// usable for the next statement.
+TEST_F(CopyRowsTest, StreamedCopyArrivesWholeAndReportsARefusedRow)
+{
+    exec(QStringLiteral("create table copy_probe (n integer constraint copy_probe_key primary key, t text)"));
+    const QString longText = QString(300, QChar(u'ő'));
+    const int count = 2000;   // some 1.2 MB: many pieces
+    {
+        CopyIn in(db(), "copy_probe", "n, t");
+        for (int i = 0; i < count; ++i) {
+            in.rows().integer(i).text(longText).endRow();
+            in.sendFull();
+        }
+        DbFailure f;
+        ASSERT_TRUE(in.finish(&f)) << f.message.toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) || ':' || sum(length(t)) from copy_probe")),
+              QStringLiteral("%1:%2").arg(count).arg(count * 300));
+
+    CopyIn again(db(), "copy_probe", "n, t");
+    for (int i = count; i < 2 * count; ++i) {
+        again.rows().integer(i == count + 10 ? 5 : i).text(longText).endRow();
+        again.sendFull();
+    }
+    DbFailure f;
+    EXPECT_FALSE(again.finish(&f));
+    EXPECT_EQ(f.sqlState, QStringLiteral("23505"));
+    EXPECT_EQ(f.constraint, QStringLiteral("copy_probe_key"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from copy_probe")), QString::number(count));
 }
 
 } // namespace
