@@ -1,5 +1,7 @@
 #include "billing/contractprefetch.h"
 #include "db/connection.h"
+#include "db/pghandle.h"
+#include <libpq-fe.h>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,7 +23,10 @@ ContractPrefetch::~ContractPrefetch()
 
 Result<int> ContractPrefetch::open(const ContractSelection &selection, bool aheadAllowed)
 {
-    if (aheadAllowed && m_db.driverName() == QLatin1String("QPSQL")) {
+    // Inside a transaction of the caller's the contracts are read on its own connection:
+    // another connection would not see what the transaction has changed so far.
+    PGconn *own = m_db.driverName() == QLatin1String("QPSQL") ? db::pgConnection(m_db) : nullptr;
+    if (aheadAllowed && own && PQtransactionStatus(own) == PQTRANS_IDLE) {
         m_reader = std::thread(&ContractPrefetch::read, this, selection);
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_opened; });

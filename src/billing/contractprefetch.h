@@ -5,7 +5,8 @@
 // reads the next one, and the cursors are never materialised in full.
 //
 // When the second connection cannot be opened (a server at its connection limit, a driver
-// other than QPSQL), the slices are read on the run's own connection as they are asked for.
+// other than QPSQL), or the run's own connection is inside a transaction (whose changes only it
+// sees), the slices are read on the run's own connection as they are asked for.
 #include "billing/contractstream.h"
 #include <QSqlDatabase>
 #include <condition_variable>

@@ -578,7 +578,8 @@ TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
 
 // The next slice is read on a second connection while one is written. Whichever way the
 // contracts are read, the run bills them as they stood when it started: a price changed by
-// another workstation in the middle of the run is not half taken.
+// another workstation in the middle of the run is not half taken. Inside the caller's own
+// transaction the run reads what that transaction sees.
 TEST_F(GenerationTest, ReadAheadBillsWhatTheRunStartedWith)
 {
     QList<int> cs;
@@ -631,6 +632,19 @@ TEST_F(GenerationTest, ReadAheadBillsWhatTheRunStartedWith)
     const QStringList withoutReader = run(true);
     mine.setHostName(host);
     EXPECT_EQ(withoutReader, oneConnection);
+
+    // Inside a transaction of the caller's, a contract it has just added is billed too.
+    ASSERT_TRUE(mine.transaction());
+    const int added = contract(QStringLiteral("Tranzakcióban felvett"));
+    item(added, rent, 1, 500);
+    PreInvoiceEngine engine(db());
+    engine.setBatchSize(2);
+    auto inTransaction = engine.run(s, options());
+    ASSERT_TRUE(inTransaction.ok());
+    EXPECT_EQ(inTransaction.value().made, 8);
+    EXPECT_EQ(documents(added), 1);
+    ASSERT_TRUE(mine.rollback());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla")), QStringLiteral("0"));
 }
 
 namespace {
