@@ -94,4 +94,20 @@ bool inTransaction(const QSqlDatabase &db)
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
+ScopedSetting::ScopedSetting(QSqlDatabase db, const QString &name, const QString &value)
+    : m_db(std::move(db)), m_name(name)
+{
+    // Session-wide (not SET LOCAL), so that it holds outside a transaction too; the destructor
+    // puts the earlier value back.
+    auto previous = db::value(m_db, QStringLiteral("select current_setting(?)"), {QVariant(name)});
+    if (previous.ok() && db::value(m_db, QStringLiteral("select set_config(?, ?, false)"), {QVariant(name), QVariant(value)}).ok())
+        m_previous = previous.value();
+}
+
+ScopedSetting::~ScopedSetting()
+{
+    if (m_previous.isValid())
+        (void)db::value(m_db, QStringLiteral("select set_config(?, ?, false)"), {QVariant(m_name), m_previous});
+}
+
 } // namespace tovrin::db

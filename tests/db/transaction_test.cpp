@@ -85,3 +85,28 @@ TEST_F(Transaction, RollsBackUnlessCommitted)
     EXPECT_EQ(rows(), QString());
     EXPECT_FALSE(db::inTransaction(db()));
 }
+
+// A setting changed for a scope is put back as it was, also after a failed statement and when
+// the scope ends inside a transaction the caller goes on with.
+TEST_F(Transaction, ScopedSettingIsPutBackAsItWas)
+{
+    exec(QStringLiteral("set enable_nestloop = off"));
+    exec(QStringLiteral("set enable_hashjoin = on"));
+    {
+        const db::ScopedSetting s(db(), QStringLiteral("enable_hashjoin"), QStringLiteral("off"));
+        EXPECT_EQ(scalar(QStringLiteral("show enable_hashjoin")), QStringLiteral("off"));
+        QSqlQuery failing(db());
+        EXPECT_FALSE(failing.exec(QStringLiteral("select * from no_such_table")));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("show enable_hashjoin")), QStringLiteral("on"));
+    EXPECT_EQ(scalar(QStringLiteral("show enable_nestloop")), QStringLiteral("off"));
+
+    ASSERT_TRUE(db().transaction());
+    {
+        const db::ScopedSetting s(db(), QStringLiteral("enable_nestloop"), QStringLiteral("on"));
+        EXPECT_EQ(scalar(QStringLiteral("show enable_nestloop")), QStringLiteral("on"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("show enable_nestloop")), QStringLiteral("off"));
+    ASSERT_TRUE(db().commit());
+    EXPECT_EQ(scalar(QStringLiteral("show enable_nestloop")), QStringLiteral("off"));
+}
