@@ -106,6 +106,19 @@ protected:
         return scalar(QStringLiteral("select count(*) from szamla where szamla_szerzodeskod = %1").arg(contract)).toInt();
     }
 
+    // One of a run of mixed contracts: cash and transfer by turns, rent starting mid-month for
+    // every third, and a percentage item.
+    int mixedContract(const QString &name, int i, double price, double szazalek)
+    {
+        ContractSpec sp;
+        sp.nev = name;
+        sp.fizetesmod = i % 2 ? kCash : kTransfer;
+        const int c = contract(sp);
+        item(c, rent, 1 + i, price, i % 3 ? QDate() : QDate(2024, 4, 11));
+        item(c, percent, 0, 0, {}, {}, szazalek);
+        return c;
+    }
+
     int subsidy0 = 0, exempt = 0;
 };
 
@@ -497,15 +510,8 @@ TEST_F(GenerationTest, ParallelRunsMakeEachPreInvoiceOnce)
 
 TEST_F(GenerationTest, StoppedRunCompletedLaterEqualsOneRun)
 {
-    for (int i = 0; i < 9; ++i) {
-        ContractSpec sp;
-        sp.nev = QStringLiteral("Megszakított %1").arg(i);
-        sp.fizetesmod = i % 2 ? kCash : kTransfer;
-        const int c = contract(sp);
-        item(c, rent, 1 + i, 1003.3, i % 3 ? QDate() : QDate(2024, 4, 11));
-        item(c, percent, 0, 0, {}, {}, i - 4);
-        item(c, subsidy, 1, -200);
-    }
+    for (int i = 0; i < 9; ++i)
+        item(mixedContract(QStringLiteral("Megszakított %1").arg(i), i, 1003.3, i - 4), subsidy, 1, -200);
     const ContractSelection s = monthly({classA});
     std::atomic_bool stop{false};
     GenerationControl ctl;
@@ -582,16 +588,8 @@ TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
 // transaction the run reads what that transaction sees.
 TEST_F(GenerationTest, ReadAheadBillsWhatTheRunStartedWith)
 {
-    QList<int> cs;
-    for (int i = 0; i < 7; ++i) {
-        ContractSpec sp;
-        sp.nev = QStringLiteral("Előre olvasott %1").arg(i);
-        sp.fizetesmod = i % 2 ? kCash : kTransfer;
-        const int c = contract(sp);
-        item(c, rent, 1 + i, 1000.5, i % 3 ? QDate() : QDate(2024, 4, 11));
-        item(c, percent, 0, 0, {}, {}, 10);
-        cs << c;
-    }
+    for (int i = 0; i < 7; ++i)
+        mixedContract(QStringLiteral("Előre olvasott %1").arg(i), i, 1000.5, 10);
     const ContractSelection s = monthly({classA});
     const auto run = [&](bool readAhead, const std::function<void(int)> &progress = {}) {
         PreInvoiceEngine engine(db());
