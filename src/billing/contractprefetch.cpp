@@ -27,7 +27,8 @@ Result<int> ContractPrefetch::open(const ContractSelection &selection, bool ahea
     // another connection would not see what the transaction has changed so far.
     PGconn *own = m_db.driverName() == QLatin1String("QPSQL") ? db::pgConnection(m_db) : nullptr;
     if (aheadAllowed && own && PQtransactionStatus(own) == PQTRANS_IDLE) {
-        m_reader = std::thread(&ContractPrefetch::read, this, selection);
+        // The connection's settings are read here: the run's connection belongs to this thread.
+        m_reader = std::thread(&ContractPrefetch::read, this, selection, connectionSettings(m_db));
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_opened; });
         if (!m_fallBack)
@@ -64,7 +65,7 @@ void ContractPrefetch::push(Result<ContractStream::Slice> slice)
     m_changed.notify_all();
 }
 
-void ContractPrefetch::read(ContractSelection selection)
+void ContractPrefetch::read(ContractSelection selection, DbSettings server)
 {
     const auto answerOpen = [this](Result<int> r, bool fallBack) {
         {
@@ -76,7 +77,7 @@ void ContractPrefetch::read(ContractSelection selection)
         m_changed.notify_all();
     };
     const QString name = uniqueConnectionName(QStringLiteral("contract_reader"));
-    auto db = openConnection(connectionSettings(m_db), name);
+    auto db = openConnection(server, name);
     if (!db) {
         answerOpen(Result<int>::failure(QString()), true);
         return;

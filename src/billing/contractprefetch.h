@@ -8,6 +8,7 @@
 // other than QPSQL), or the run's own connection is inside a transaction (whose changes only it
 // sees), the slices are read on the run's own connection as they are asked for.
 #include "billing/contractstream.h"
+#include "db/dbsettings.h"
 #include <QSqlDatabase>
 #include <condition_variable>
 #include <deque>
@@ -33,7 +34,7 @@ public:
     Result<ContractStream::Slice> next();
 
 private:
-    void read(ContractSelection selection);
+    void read(ContractSelection selection, DbSettings server);
     void push(Result<ContractStream::Slice> slice);
 
     QSqlDatabase m_db;
