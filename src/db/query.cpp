@@ -94,20 +94,50 @@ bool inTransaction(const QSqlDatabase &db)
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
-ScopedSetting::ScopedSetting(QSqlDatabase db, const QString &name, const QString &value)
-    : m_db(std::move(db)), m_name(name)
+namespace {
+
+// "select set_config(?, ?, false), ..." for n settings: one statement each way.
+QString setConfigs(qsizetype n)
 {
-    // Session-wide (not SET LOCAL), so that it holds outside a transaction too; the destructor
-    // puts the earlier value back.
-    auto previous = db::value(m_db, QStringLiteral("select current_setting(?)"), {QVariant(name)});
-    if (previous.ok() && db::value(m_db, QStringLiteral("select set_config(?, ?, false)"), {QVariant(name), QVariant(value)}).ok())
-        m_previous = previous.value();
+    QStringList calls;
+    for (qsizetype i = 0; i < n; ++i)
+        calls << QStringLiteral("set_config(?, ?, false)");
+    return QStringLiteral("select ") + calls.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+ScopedSetting::ScopedSetting(QSqlDatabase db, const QList<QPair<QString, QString>> &settings) : m_db(std::move(db))
+{
+    // Session-wide (not SET LOCAL), so that they hold outside a transaction too; the destructor
+    // puts the earlier values back.
+    QStringList reads;
+    QVariantList names, sets;
+    for (const auto &[name, value] : settings) {
+        reads << QStringLiteral("current_setting(?)");
+        names << name;
+        sets << name << value;
+    }
+    QSqlQuery q(m_db);
+    if (settings.isEmpty() || !db::exec(q, QStringLiteral("select ") + reads.join(QStringLiteral(", ")), names) || !q.next())
+        return;
+    QList<QPair<QString, QString>> previous;
+    for (int i = 0; i < settings.size(); ++i)
+        previous << qMakePair(settings[i].first, q.value(i).toString());
+    q.finish();
+    if (db::exec(q, setConfigs(settings.size()), sets))
+        m_previous = previous;
 }
 
 ScopedSetting::~ScopedSetting()
 {
-    if (m_previous.isValid())
-        (void)db::value(m_db, QStringLiteral("select set_config(?, ?, false)"), {QVariant(m_name), m_previous});
+    if (m_previous.isEmpty())
+        return;
+    QVariantList sets;
+    for (const auto &[name, value] : m_previous)
+        sets << name << value;
+    QSqlQuery q(m_db);
+    (void)db::exec(q, setConfigs(m_previous.size()), sets);
 }
 
 } // namespace tovrin::db

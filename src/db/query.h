@@ -42,20 +42,20 @@ bool ordersByCodePoint(QSqlDatabase db);
 // Whether a transaction (or a failed one) is open on the connection.
 bool inTransaction(const QSqlDatabase &db);
 
-// A server setting changed on the connection for the statements of one scope and put back as
-// it was when the scope ends, whether they succeeded or not. For planner settings a statement
-// needs because the planner cannot see its row counts; name and value are bound, not spliced.
+// Server settings changed on the connection for the statements of one scope and put back as
+// they were when the scope ends, whether they succeeded or not. For planner settings a
+// statement needs because the planner cannot see its row counts; names and values are bound,
+// not spliced.
 class ScopedSetting {
 public:
-    ScopedSetting(QSqlDatabase db, const QString &name, const QString &value);
+    ScopedSetting(QSqlDatabase db, const QList<QPair<QString, QString>> &settings);
     ~ScopedSetting();
     ScopedSetting(const ScopedSetting &) = delete;
     ScopedSetting &operator=(const ScopedSetting &) = delete;
 
 private:
     QSqlDatabase m_db;
-    QString m_name;
-    QVariant m_previous;   // invalid when the setting could not be changed
+    QList<QPair<QString, QString>> m_previous;   // empty when the settings could not be changed
 };
 
 } // namespace tovrin::db

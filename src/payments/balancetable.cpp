@@ -96,11 +96,9 @@ Result<QList<BalanceRow>> LoadBalances(QSqlDatabase db, const BalanceQuery &quer
     // Read whole (one row per contract): a streamed read would cost a result per row.
     QSqlQuery q(db);
     {
-        // The planner cannot tell how many contracts the grouped sums give (it guesses a few
-        // hundred) and would look their properties up one by one; the table lists every
-        // contract, which one hash of the properties serves better.
-        const db::ScopedSetting hashJoins(db, QStringLiteral("enable_nestloop"), QStringLiteral("off"));
-        if (Status st = db::execNamed(q, BalanceStatement(query, db::ordersByCodePoint(db)), params(query)); !st)
+        const bool codePoint = db::ordersByCodePoint(db);
+        const db::ScopedSetting planner(db, ForEveryContract());
+        if (Status st = db::execNamed(q, BalanceStatement(query, codePoint), params(query)); !st)
             return R(st);
     }
     // Ten thousand contracts of eleven values each: read straight from libpq's text.

@@ -18,4 +18,9 @@ QString ChargedAmountSql()
         "+ coalesce(szamla.szamla_kerekites, 0) END)");
 }
 
+QList<QPair<QString, QString>> ForEveryContract()
+{
+    return {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}, {QStringLiteral("enable_sort"), QStringLiteral("off")}};
+}
+
 } // namespace tovrin

@@ -5,6 +5,8 @@
 // as performed on 30 December 1899. Whole-forint views round each document's amount to an
 // integer, halves to the even neighbour.
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace tovrin {
@@ -21,5 +23,13 @@ inline const QString kChargeRuleParam = QStringLiteral("charge_rule_change");
 
 // The performance date a computation uses (the stand-in day when there is none).
 inline QDate PerformanceDate(const QDate &teljDatum) { return teljDatum.isValid() ? teljDatum : kNoPerformanceDate; }
+
+// Planner settings for a statement that sums the documents and payments of every contract
+// (the balance table, the receivables analysis), held while it runs (db::ScopedSetting). The
+// planner cannot tell how many contracts the grouped sums give (it guesses 200): it would
+// sort the partial sums of its workers to merge them and look each contract's property up
+// by index. For ten thousand contracts, hashing the sums in the leader and one hash of the
+// properties are about 5 % cheaper each.
+QList<QPair<QString, QString>> ForEveryContract();
 
 } // namespace tovrin

@@ -194,13 +194,17 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
     }
     // Read whole (one row per contract): a streamed read would cost a result per row.
     QSqlQuery q(db);
-    if (Status st = db::execNamed(q, ReceivablesStatement(query, db::ordersByCodePoint(db)),
-                                  {{QStringLiteral("r"), query.R()},
-                                   {kChargeRuleParam, kChargeRuleChange},
-                                   {QStringLiteral("besorolasok"), ClassArray(query.besorolasok)},
-                                   {QStringLiteral("partner"), query.partnerKod}});
-        !st)
-        return R(st);
+    {
+        const bool codePoint = db::ordersByCodePoint(db);
+        const db::ScopedSetting planner(db, ForEveryContract());
+        if (Status st = db::execNamed(q, ReceivablesStatement(query, codePoint),
+                                      {{QStringLiteral("r"), query.R()},
+                                       {kChargeRuleParam, kChargeRuleChange},
+                                       {QStringLiteral("besorolasok"), ClassArray(query.besorolasok)},
+                                       {QStringLiteral("partner"), query.partnerKod}});
+            !st)
+            return R(st);
+    }
     if (stop(1)) {
         out.stopped = true;
         return out;

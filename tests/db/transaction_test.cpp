@@ -93,8 +93,10 @@ TEST_F(Transaction, ScopedSettingIsPutBackAsItWas)
     exec(QStringLiteral("set enable_nestloop = off"));
     exec(QStringLiteral("set enable_hashjoin = on"));
     {
-        const db::ScopedSetting s(db(), QStringLiteral("enable_hashjoin"), QStringLiteral("off"));
+        const db::ScopedSetting s(db(), {{QStringLiteral("enable_hashjoin"), QStringLiteral("off")},
+                                         {QStringLiteral("enable_nestloop"), QStringLiteral("on")}});
         EXPECT_EQ(scalar(QStringLiteral("show enable_hashjoin")), QStringLiteral("off"));
+        EXPECT_EQ(scalar(QStringLiteral("show enable_nestloop")), QStringLiteral("on"));
         QSqlQuery failing(db());
         EXPECT_FALSE(failing.exec(QStringLiteral("select * from no_such_table")));
     }
@@ -103,7 +105,7 @@ TEST_F(Transaction, ScopedSettingIsPutBackAsItWas)
 
     ASSERT_TRUE(db().transaction());
     {
-        const db::ScopedSetting s(db(), QStringLiteral("enable_nestloop"), QStringLiteral("on"));
+        const db::ScopedSetting s(db(), {{QStringLiteral("enable_nestloop"), QStringLiteral("on")}});
         EXPECT_EQ(scalar(QStringLiteral("show enable_nestloop")), QStringLiteral("on"));
     }
     EXPECT_EQ(scalar(QStringLiteral("show enable_nestloop")), QStringLiteral("off"));
