@@ -1,5 +1,6 @@
 #include "db_fixture.h"
 #include "db/connection.h"
+#include "db/query.h"
 #include <QThread>
 #include <thread>
 #include <QSqlError>
@@ -23,6 +24,13 @@ protected:
     bool refused(const char *sql) { return !failing(QString::fromUtf8(sql)).isEmpty(); }
     // First column of the first row as UTF-8, for readable comparisons.
     std::string val(const char *sql) { return scalar(QString::fromUtf8(sql)).toStdString(); }
+    // The first value of a statement with one bound key.
+    std::string valOf(const char *sql, int key)
+    {
+        auto v = db::value(db(), QString::fromUtf8(sql), {key});
+        EXPECT_TRUE(v.ok()) << v.error().toStdString();
+        return v.ok() ? v.value().toString().toStdString() : std::string();
+    }
     QStringList columnsOf(const QString &table)
     {
         QSqlQuery q(db());
@@ -230,8 +238,8 @@ TEST_F(SchemaTest, StoredPropertyDescriptionFollowsThePropertyAndItsStreet)
     exec("INSERT INTO utcakod (kod, t_nev, telepules) VALUES (1, 'Váci utca', 'Budapest'), (2, 'Fő tér', 'Szeged')");
     exec("INSERT INTO ingatlan (kod, utcakod, hazszam, emelet, lakas) VALUES (1, 1, '12', '3', '5'), (2, 2, '1', NULL, NULL), "
          "(3, NULL, '4', NULL, NULL)");
-    auto stored = [&](int kod) { return val(QStringLiteral("SELECT adatsor FROM ingatlan WHERE kod = %1").arg(kod).toUtf8().constData()); };
-    auto computed = [&](int kod) { return val(QStringLiteral("SELECT get_ingatlan_adatsor(%1, false)").arg(kod).toUtf8().constData()); };
+    auto stored = [&](int kod) { return valOf("SELECT adatsor FROM ingatlan WHERE kod = ?", kod); };
+    auto computed = [&](int kod) { return valOf("SELECT get_ingatlan_adatsor(?, false)", kod); };
     EXPECT_EQ(stored(1), "Budapest, Váci utca 12. 3. em. 5. ajtó");
     EXPECT_EQ(stored(3), "4.");
     exec("UPDATE ingatlan SET emelet = 'fszt.', lakas = 'G4' WHERE kod = 1");

@@ -219,25 +219,32 @@ TEST_F(BalancesTest, BalanceTableByNameSortsLikeTheNames)
     // A name that begins another, accented and lower-case initials, equal names (the key
     // decides) and a contract without a payer's name.
     const char *names[] = {"Kis Béla", "Kis", "Ábel", "Zoltán", "kovács", "Kis", nullptr};
-    QStringList keys;
+    QList<int> kods;
     int n = 0;
     for (const char *name : names) {
         const int c = contract();
-        exec(QStringLiteral("update szerzodes set fizeto_neve = %1 where kod = %2")
-                 .arg(name ? QStringLiteral("'%1'").arg(QString::fromUtf8(name)) : QStringLiteral("NULL")).arg(c));
+        QSqlQuery set(db());
+        ASSERT_TRUE(db::exec(set, QStringLiteral("update szerzodes set fizeto_neve = ? where kod = ?"),
+                             {name ? QVariant(QString::fromUtf8(name)) : QVariant(QMetaType(QMetaType::QString)), c}));
+        kods << c;
         doc({.szam = QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')), .szerzodes = c, .brutto = 100,
              .datum = QDate(2012, 2, 5), .telj = QDate(2012, 2, 29)});
-        keys << QString::number(c);
     }
-    const QStringList expected =
-        rows(QStringLiteral("select kod from szerzodes where kod in (%1) order by fizeto_neve, kod").arg(keys.join(QLatin1Char(','))));
+    QStringList expected;
+    {
+        QSqlQuery q(db());
+        ASSERT_TRUE(db::exec(q, QStringLiteral("select kod from szerzodes where kod = any(?::int[]) order by fizeto_neve, kod"),
+                             {KeyArray(kods)}));
+        while (q.next())
+            expected << q.value(0).toString();
+    }
     BalanceQuery q = balanceQuery();
     q.sorrend = EgyenlegSorrend::FizetoNeve;
     auto got = LoadBalances(db(), q);
     ASSERT_TRUE(got.ok()) << got.error().toStdString();
     QStringList order;
     for (const BalanceRow &r : got.value())
-        if (keys.contains(QString::number(r.kod)))
+        if (kods.contains(r.kod))
             order << QString::number(r.kod);
     EXPECT_EQ(order, expected);
 }
