@@ -82,7 +82,7 @@ QString selectionWhere(const ContractSelection &s, QVariantList &params)
         sql += QStringLiteral("  and (sz.ingatlan_besorolaskod = 0)");
     } else {
         sql += QStringLiteral("  and sz.ingatlan_besorolaskod = any(?::int[])");
-        params << intArrayLiteral(s.besorolasok);
+        params << db::keyArray(s.besorolasok);
     }
     sql += QStringLiteral("  and (sz.jogviszony_vege is null or sz.jogviszony_vege >= ?)");
     params << s.period.start;
@@ -237,20 +237,6 @@ QString statuszSzoveg(int allapot)
     }
 }
 
-QString intArrayLiteral(const QList<int> &keys)
-{
-    QString s;
-    s.reserve(keys.size() * 8 + 2);
-    s += QLatin1Char('{');
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (i)
-            s += QLatin1Char(',');
-        s += QString::number(keys[i]);
-    }
-    s += QLatin1Char('}');
-    return s;
-}
-
 Result<QList<ContractData>> listContracts(QSqlDatabase db, const ContractSelection &selection)
 {
     QVariantList params;
@@ -288,7 +274,7 @@ Result<QHash<int, ContractData>> loadContracts(QSqlDatabase db, const QList<int>
         sql += QStringLiteral(", get_ingatlan_adatsor(sz.ingatlankod, false)");
     sql += QLatin1String(kContractJoins) + QStringLiteral("  where sz.kod = any(?::int[])");
     QSqlQuery q(db);
-    if (!prepareAndRun(q, sql, {intArrayLiteral(keys)}))
+    if (!prepareAndRun(q, sql, {db::keyArray(keys)}))
         return Result<QHash<int, ContractData>>::failure(q.lastError().text());
     out.reserve(keys.size());
     while (q.next()) {
@@ -316,7 +302,7 @@ Result<QHash<int, TBizInfo>> bizInfoOf(QSqlDatabase db, const QList<int> &contra
     // Large lists go in slices, so that no statement carries an unbounded key list.
     constexpr qsizetype kSlice = 5000;
     for (qsizetype at = 0; at < contracts.size(); at += kSlice) {
-        q.addBindValue(intArrayLiteral(contracts.mid(at, kSlice)));
+        q.addBindValue(db::keyArray(contracts.mid(at, kSlice)));
         q.addBindValue(from);
         q.addBindValue(to);
         if (!q.exec())

@@ -82,7 +82,4 @@ Result<QHash<int, ContractData>> loadContracts(QSqlDatabase db, const QList<int>
 Result<QHash<int, TBizInfo>> bizInfoOf(QSqlDatabase db, const QList<int> &contracts, const BillingPeriod &period,
                                        QHash<int, QList<int>> *preInvoices = nullptr);
 
-// "{1,2,3}": a key list as one bound value for "= any(?::int[])".
-QString intArrayLiteral(const QList<int> &keys);
-
 } // namespace tovrin

@@ -1,4 +1,5 @@
 #include "billing/documentregister.h"
+#include "db/query.h"
 #include "billing/contractselection.h"
 #include <QDate>
 
@@ -238,7 +239,7 @@ SqlStatement registerStatement(const RegisterQuery &query)
             s.lines << QStringLiteral("  and (szamla.szamla_besorolaskod = 0)");
         } else {
             s.lines << QStringLiteral("  and szamla.szamla_besorolaskod = any(:besorolasok::int[])");
-            s.params.insert(QStringLiteral("besorolasok"), intArrayLiteral(*f.besorolasok));
+            s.params.insert(QStringLiteral("besorolasok"), db::keyArray(*f.besorolasok));
         }
     }
     if (query.tab == RegisterTab::Eloszamlak)

@@ -80,7 +80,7 @@ Result<SliceResult> numberSlice(QSqlDatabase db, const QList<int> &keys, const I
     if (!exec(lockQ, QStringLiteral("select kod, coalesce(masodbiz, '') from szamla"
                                     " where kod = any(?::int[]) and szamla_bizonylatszam is null"
                                     " order by kod for update"),
-              {intArrayLiteral(keys)}))
+              {db::keyArray(keys)}))
         return Result<SliceResult>::failure(lockQ.lastError().text());
     while (lockQ.next())
         series.insert(lockQ.value(0).toInt(), szamlaSorozat(lockQ.value(1).toString()));
@@ -117,7 +117,7 @@ Result<SliceResult> numberSlice(QSqlDatabase db, const QList<int> &keys, const I
         out.numbered << InvoicedDocument{k, number, s};
     }
 
-    const QString keyArray = intArrayLiteral(docKeys);
+    const QString keyArray = db::keyArray(docKeys);
     const QString numberArray = textArrayLiteral(docNumbers);
     {
         QSqlQuery &q = headerQ;
@@ -187,7 +187,7 @@ Result<QList<int>> preInvoiceKeys(QSqlDatabase db, const RegisterFilter &f)
             sql += QStringLiteral("  and (szamla_besorolaskod = 0)");
         } else {
             sql += QStringLiteral("  and szamla_besorolaskod = any(?::int[])");
-            params << intArrayLiteral(*f.besorolasok);
+            params << db::keyArray(*f.besorolasok);
         }
     }
     sql += QStringLiteral("  order by szamla_fizmodkod, szamla_ingatlan_telepules, szamla_ingatlan_utca,"

@@ -168,7 +168,7 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
         // Lock the pre-invoices first: one numbered meanwhile by another workstation stays.
         if (!exec(lockQ, QStringLiteral("select kod, coalesce(szamla_bizonylatszam, '') from szamla"
                                         " where kod = any(?::int[]) order by kod for update"),
-                  {intArrayLiteral(toDelete)})) {
+                  {db::keyArray(toDelete)})) {
             failure = failureOf(lockQ);
             return false;
         }
@@ -187,7 +187,7 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
                 deletable << mine;
         }
         if (!deletable.isEmpty()) {
-            const QString list = intArrayLiteral(deletable);
+            const QString list = db::keyArray(deletable);
             const char *sqls[3] = {"delete from idoszak where szamla_kod = any(?::int[])",
                                    "delete from tetel where tetel_szamla_kod = any(?::int[])",
                                    "delete from szamla where kod = any(?::int[]) and szamla_bizonylatszam is null"};

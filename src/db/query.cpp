@@ -94,6 +94,20 @@ bool inTransaction(const QSqlDatabase &db)
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
+QString keyArray(const QList<int> &keys)
+{
+    QString s;
+    s.reserve(keys.size() * 8 + 2);
+    s += QLatin1Char('{');
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i)
+            s += QLatin1Char(',');
+        s += QString::number(keys[i]);
+    }
+    s += QLatin1Char('}');
+    return s;
+}
+
 namespace {
 
 // "select set_config(?, ?, false), ..." for n settings: one statement each way.

@@ -39,6 +39,10 @@ Result<QVariant> value(QSqlDatabase db, const QString &sql, const QVariantList &
 // byte by byte instead of through the locale library. False when it cannot be told.
 bool ordersByCodePoint(QSqlDatabase db);
 
+// A list of keys as one bound value ("{1,2,3}"): the statement reads it with
+// "= ANY(CAST(? AS integer[]))", so any number of keys travels as a single parameter.
+QString keyArray(const QList<int> &keys);
+
 // Whether a transaction (or a failed one) is open on the connection.
 bool inTransaction(const QSqlDatabase &db);
 

@@ -27,7 +27,7 @@ Status loadRows(QSqlDatabase db, bool byPartner, const QList<int> &keys, QHash<i
                              " WHERE %1 = ANY(CAST(:keys AS integer[])) AND coalesce(szamla.szamla_bizonylatszam, '') <> '' "
                              " ORDER BY %1, szamla.szamla_teljdatum NULLS FIRST, szamla.kod")
                                   .arg(docKey, ChargedAmountSql()),
-                              {{QStringLiteral("keys"), KeyArray(keys)}, {kChargeRuleParam, kChargeRuleChange}});
+                              {{QStringLiteral("keys"), db::keyArray(keys)}, {kChargeRuleParam, kChargeRuleChange}});
     if (!st)
         return st;
     while (q.next()) {
@@ -52,7 +52,7 @@ Status loadRows(QSqlDatabase db, bool byPartner, const QList<int> &keys, QHash<i
                              " WHERE %1 = ANY(CAST(:keys AS integer[])) "
                              " ORDER BY %1, befiz.e_dat NULLS FIRST, befiz.kod")
                                 .arg(payKey),
-                       {{QStringLiteral("keys"), KeyArray(keys)}});
+                       {{QStringLiteral("keys"), db::keyArray(keys)}});
     if (!st)
         return st;
     while (q.next()) {
@@ -127,7 +127,7 @@ Result<QList<Karton>> LoadContractCards(QSqlDatabase db, const QList<int> &szerz
         "       get_ingatlan_adatsor(szerzodes.ingatlankod, false), szerzodes.ingatlankod "
         "  FROM szerzodes LEFT JOIN partner ON partner.kod = szerzodes.partnerkod "
         " WHERE szerzodes.kod = ANY(CAST(:keys AS integer[]))"),
-                                    {{QStringLiteral("keys"), KeyArray(szerzodesKodok)}});
+                                    {{QStringLiteral("keys"), db::keyArray(szerzodesKodok)}});
     if (!st)
         return R(st);
     QHash<int, Karton> heads;

@@ -234,7 +234,7 @@ TEST_F(BalancesTest, BalanceTableByNameSortsLikeTheNames)
     {
         QSqlQuery q(db());
         ASSERT_TRUE(db::exec(q, QStringLiteral("select kod from szerzodes where kod = any(?::int[]) order by fizeto_neve, kod"),
-                             {KeyArray(kods)}));
+                             {db::keyArray(kods)}));
         while (q.next())
             expected << q.value(0).toString();
     }
