@@ -1,8 +1,6 @@
 #include "billing/contractprefetch.h"
 #include "db/connection.h"
-#include "db/pghandle.h"
-#include <libpq-fe.h>
-#include <QSqlDriver>
+#include "db/query.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -25,8 +23,7 @@ Result<int> ContractPrefetch::open(const ContractSelection &selection, bool ahea
 {
     // Inside a transaction of the caller's the contracts are read on its own connection:
     // another connection would not see what the transaction has changed so far.
-    PGconn *own = m_db.driverName() == QLatin1String("QPSQL") ? db::pgConnection(m_db) : nullptr;
-    if (aheadAllowed && own && PQtransactionStatus(own) == PQTRANS_IDLE) {
+    if (aheadAllowed && m_db.driverName() == QLatin1String("QPSQL") && !db::inTransaction(m_db)) {
         // The connection's settings are read here: the run's connection belongs to this thread.
         m_reader = std::thread(&ContractPrefetch::read, this, selection, connectionSettings(m_db));
         std::unique_lock lock(m_mutex);

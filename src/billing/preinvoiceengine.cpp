@@ -1,8 +1,8 @@
 #include "billing/preinvoiceengine.h"
-#include "db/query.h"
-#include "db/resultview.h"
 #include "billing/contractprefetch.h"
 #include "billing/pgcopy.h"
+#include "db/query.h"
+#include "db/resultview.h"
 #include "db/tdmdata.h"
 #include "db/transaction.h"
 #include <QDateTime>
@@ -207,13 +207,11 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
     if (creating > 0) {
         // Keys come from the table's own sequence, one statement for the whole slice; the
         // sequence is looked up once, not for every key (OFFSET 0 keeps the lookup from being
-        // pulled into the per-key expression).
-        // The keys are read in one piece, not row by row.
-        if (Status st = db::exec(keyQ,
-                                 QStringLiteral("select nextval(s.seq) from (select pg_get_serial_sequence('szamla', 'kod')::regclass as seq offset 0) s,"
-                                                " generate_series(1, ?)"),
-                                 {creating}, db::Rows::Scrollable);
-            !st) {
+        // pulled into the per-key expression), and the keys are read in one piece.
+        if (!db::exec(keyQ,
+                      QStringLiteral("select nextval(s.seq) from (select pg_get_serial_sequence('szamla', 'kod')::regclass as seq offset 0) s,"
+                                     " generate_series(1, ?)"),
+                      {creating})) {
             failure = failureOf(keyQ);
             return false;
         }
