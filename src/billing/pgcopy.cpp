@@ -126,12 +126,13 @@ CopyRows &CopyRows::date(const QDate &value)
         return null();
     separator();
     // yyyy-MM-dd, as the ISO form the server reads whatever its DateStyle.
-    const int y = value.year();
+    // One calendar conversion for all three parts (year(), month() and day() each make one).
+    int y = 0, m = 0, d = 0;
+    value.getDate(&y, &m, &d);
     if (y < 1 || y > 9999) {
         m_data += value.toString(Qt::ISODate).toLatin1();
         return *this;
     }
-    const int m = value.month(), d = value.day();
     const char buf[10] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10), '-',
                           char('0' + m / 10), char('0' + m % 10), '-', char('0' + d / 10), char('0' + d % 10)};
     m_data.append(buf, sizeof buf);

@@ -26,11 +26,11 @@ const QDate kZeroDate(1899, 12, 30);
 QString itemDateText(const QDate &date)
 {
     const QDate d = date.isValid() ? date : kZeroDate;
-    const int y = d.year();
+    // Written out by hand, from one calendar conversion: this runs twice for every item of a run.
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
     if (y < 1 || y > 9999)
         return d.toString(QLatin1String(kShortDateFormat));
-    // Written out by hand: this runs twice for every item of a run.
-    const int m = d.month(), day = d.day();
     const char buf[11] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10), '.',
                           char('0' + m / 10), char('0' + m % 10), '.', char('0' + day / 10), char('0' + day % 10), '.'};
     return QString::fromLatin1(buf, sizeof buf);
@@ -393,16 +393,15 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
         const QList<ContractData> &contracts = slice.value().contracts;
         if (contracts.isEmpty())
             break;
-        QList<int> keys;
-        keys.reserve(contracts.size());
-        for (const ContractData &c : contracts)
-            keys << c.kod;
-        QHash<int, QList<int>> preInvoices;
-        auto biz = bizInfoOf(m_db, keys, ctx.period, &preInvoices);
-        if (!biz) {
-            summary.error = biz.error();
-            break;
-        }
+        // Declared before the plans that point into the slice, so it outlives them.
+        const struct GiveBack {
+            ContractPrefetch &stream;
+            ContractStream::Slice &slice;
+            ~GiveBack() { stream.recycle(std::move(slice)); }
+        } giveBack{stream, slice.value()};
+        // What the period holds for them came with the slice.
+        const QHash<int, TBizInfo> &biz = slice.value().biz;
+        const QHash<int, QList<int>> &preInvoices = slice.value().preInvoices;
 
         QList<Plan> plans;
         plans.reserve(contracts.size());
@@ -411,7 +410,7 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
             p.contract = &c;
             const auto its = slice.value().items.constFind(c.kod);
             p.items = its != slice.value().items.cend() ? &its.value() : &kNoItems;
-            const TBizInfo b = biz.value().value(c.kod);
+            const TBizInfo b = biz.value(c.kod);
             const bool active = countActiveItems(*p.items, ctx.today, true) > 0;
             if (b.allapot == 2) {
                 p.skip = SkipReason::Vegszamlazva;

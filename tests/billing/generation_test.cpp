@@ -616,9 +616,10 @@ TEST_F(GenerationTest, ReadAheadBillsWhatTheRunStartedWith)
         const QStringList changedMidRun = run(true, [&](int done) {
             if (done == 1) {
                 EXPECT_TRUE(QSqlQuery(otherDb.value()).exec(QStringLiteral("update szerzodestetel set egysegar = egysegar + 100")));
-                // The contracts really come over a connection of their own.
-                EXPECT_EQ(scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database()"
-                                                " and pid <> pg_backend_pid() and query like 'fetch forward % from tovrin_eloszamla_%'")),
+                // The contracts really come over a connection of their own: its open cursors
+                // hold the item table while the run writes.
+                EXPECT_EQ(scalar(QStringLiteral("select count(distinct pid) from pg_locks"
+                                                " where relation = 'szerzodestetel'::regclass and pid <> pg_backend_pid()")),
                           QStringLiteral("1"));
             }
         });
