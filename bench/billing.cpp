@@ -10,7 +10,7 @@
 // client's peak memory during each. Each size runs --repeat rounds (default 3) on the same data
 // and reports the best time of each step, which keeps a busy machine's noise out of the ratios.
 // Databases are dropped afterwards unless --keep is given; --no-read-ahead makes generation read
-// its contracts on its own connection (no second reader connection), for comparison.
+// and write on its own connection only (no reader and no second writer), for comparison.
 //   tovrin_bench_billing [contracts ...] [--repeat N] [--keep] [--no-read-ahead]
 #include "billing/invoicing.h"
 #include "billing/pgcopy.h"

@@ -1,6 +1,8 @@
 #include "billing/preinvoiceengine.h"
 #include "billing/contractprefetch.h"
 #include "billing/pgcopy.h"
+#include "db/connection.h"
+#include "db/connectionworker.h"
 #include "db/query.h"
 #include "db/resultview.h"
 #include "db/tdmdata.h"
@@ -13,6 +15,11 @@
 #include <QSet>
 #include <algorithm>
 #include <optional>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 
 namespace tovrin {
 
@@ -144,14 +151,15 @@ void addIdoszakRows(CopyRows &r, const RunContext &ctx, int szamlaKod, const Pla
 
 Status exec(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params, db::Rows::ForwardOnly); }
 
-// Writes the plans in one transaction. Plans whose pre-invoice was numbered meanwhile are
-// left out (their outcome says so); everything else is written or, on a failure, nothing.
-bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &outcomes, QList<int> &keysOut,
-                   DbFailure &failure)
+// Writes the plans in one transaction, each new document under its key in keys (drawn
+// beforehand, in list order). Plans whose pre-invoice was numbered meanwhile are left out
+// (their outcome says so); everything else is written or, on a failure, nothing.
+bool writeTogether(const RunContext &ctx, const QList<Plan *> &plans, const QList<int> &keys, QList<Outcome> &outcomes,
+                   DbFailure &failure, const std::function<bool()> &mayCommit)
 {
     QSqlDatabase db = ctx.db;
     // The statements outlive the transaction: a failed one is freed only after the rollback.
-    QSqlQuery lockQ(db), keyQ(db);
+    QSqlQuery lockQ(db);
     QSqlQuery deleteQ[3] = {QSqlQuery(db), QSqlQuery(db), QSqlQuery(db)};
     ScopedTransaction tx(db);
     if (!tx.active()) {
@@ -159,7 +167,6 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
         return false;
     }
     std::fill(outcomes.begin(), outcomes.end(), Outcome::Pending);
-    keysOut = QList<int>(plans.size(), 0);
 
     QList<int> toDelete;
     for (const Plan *p : plans)
@@ -200,45 +207,18 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
         }
     }
 
-    int creating = 0;
-    for (int i = 0; i < plans.size(); ++i)
-        if (plans[i]->create && outcomes[i] == Outcome::Pending)
-            ++creating;
-    if (creating > 0) {
-        // Keys come from the table's own sequence, one statement for the whole slice; the
-        // sequence is looked up once, not for every key (OFFSET 0 keeps the lookup from being
-        // pulled into the per-key expression), and the keys are read in one piece.
-        if (!db::exec(keyQ,
-                      QStringLiteral("select nextval(s.seq) from (select pg_get_serial_sequence('szamla', 'kod')::regclass as seq offset 0) s,"
-                                     " generate_series(1, ?)"),
-                      {creating})) {
-            failure = failureOf(keyQ);
-            return false;
-        }
-        QList<int> keys;
-        keys.reserve(creating);
-        {
-            const db::ResultView rows(keyQ);
-            for (int r = 0; r < (rows.valid() ? rows.rows() : 0); ++r)
-                keys << rows.integer(r, 0);
-        }
-        keyQ.finish();
-        if (keys.size() != creating) {
-            failure = {QStringLiteral("Nem sikerült új bizonylatkulcsot kérni."), QString()};
-            return false;
-        }
-        std::sort(keys.begin(), keys.end());
-        int next = 0;
-        for (int i = 0; i < plans.size(); ++i)
-            if (plans[i]->create && outcomes[i] == Outcome::Pending)
-                keysOut[i] = keys[next++];
+    const auto writes = [&](int i) { return plans[i]->create && outcomes[i] == Outcome::Pending && keys[i] != 0; };
+    bool anyNew = false;
+    for (int i = 0; i < plans.size() && !anyNew; ++i)
+        anyNew = writes(i);
+    if (anyNew) {
         // One table after the other, each streamed while its rows are written.
         const auto copy = [&](const char *table, const char *columns, auto addRows) {
             CopyIn in(db, table, columns);
             for (int i = 0; i < plans.size(); ++i) {
-                if (keysOut[i] == 0)
+                if (!writes(i))
                     continue;
-                addRows(in.rows(), ctx, keysOut[i], *plans[i]);
+                addRows(in.rows(), ctx, keys[i], *plans[i]);
                 in.sendFull();
             }
             return in.finish(&failure);
@@ -247,6 +227,12 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
             || !copy("idoszak", kIdoszakColumns, addIdoszakRows))
             return false;
     }
+    // Slices written side by side still end in list order: nothing is kept after a slice
+    // that ended the run.
+    if (!mayCommit()) {
+        failure = {QString(), QString()};
+        return false;
+    }
     if (auto st = tx.commit(); !st) {
         failure = {st.error(), QString()};
         return false;
@@ -254,6 +240,122 @@ bool writeTogether(const RunContext &ctx, QList<Plan *> &plans, QList<Outcome> &
     for (Outcome &o : outcomes)
         if (o == Outcome::Pending)
             o = Outcome::Written;
+    return true;
+}
+
+// One slice of a run: its contracts, what is planned for them and how the writes went.
+struct SliceJob {
+    ContractStream::Slice slice;
+    QList<Plan> plans;
+    QList<Plan *> writes;       // the plans with something to write, in list order
+    QList<int> keys;            // per write: the new document's key (0: nothing to create)
+    QList<Outcome> outcomes;    // per write
+    int failedAt = -1;          // the write whose failure ended the run
+    DbFailure failure;
+    bool cancelled = false;     // not kept: a slice before it ended the run
+    // Set when the slice is over, under the order's lock.
+    bool finished = false;
+    bool ended() const { return failedAt >= 0 || cancelled; }
+    std::shared_ptr<SliceJob> previous;   // the slice before it in list order, until this one is over
+};
+
+// The order in which slices written side by side may commit: each waits for the one before.
+struct CommitOrder {
+    std::mutex mutex;
+    std::condition_variable changed;
+
+    bool mayCommit(SliceJob &job)
+    {
+        if (!job.previous)
+            return true;
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return job.previous->finished; });
+        return !job.previous->ended();
+    }
+    void finish(SliceJob &job)
+    {
+        {
+            std::lock_guard lock(mutex);
+            job.finished = true;
+        }
+        changed.notify_all();
+    }
+};
+
+// Writes a slice. Refused as a whole, it is written again one contract at a time, so that
+// only the contract at fault is left out. A deadlock or serialization victim gets one more
+// try; a clash on a billed month means another workstation billed the contract meanwhile;
+// anything else ends the run at that contract.
+void writeSlice(const RunContext &ctx, SliceJob &job, CommitOrder &order)
+{
+    job.outcomes = QList<Outcome>(job.writes.size(), Outcome::Pending);
+    bool cancelled = false;
+    const std::function<bool()> mayCommit = [&] { return !(cancelled = !order.mayCommit(job)); };
+    DbFailure failure;
+    bool whole = writeTogether(ctx, job.writes, job.keys, job.outcomes, failure, mayCommit);
+    for (int i = 0; !whole && !cancelled && i < job.writes.size(); ++i) {
+        const QList<Plan *> one{job.writes[i]};
+        const QList<int> oneKey{job.keys[i]};
+        QList<Outcome> oneOutcome{Outcome::Pending};
+        DbFailure f;
+        bool written = writeTogether(ctx, one, oneKey, oneOutcome, f, mayCommit);
+        if (!written && !cancelled && f.concurrencyConflict())
+            written = writeTogether(ctx, one, oneKey, oneOutcome, f, mayCommit);
+        if (cancelled) {
+            break;
+        } else if (written) {
+            job.outcomes[i] = oneOutcome[0];
+        } else if (f.concurrencyConflict()) {
+            job.outcomes[i] = Outcome::Conflict;
+        } else if (f.uniqueClash() && f.constraint == QLatin1String(kMonthKey)) {
+            job.outcomes[i] = Outcome::Clash;
+        } else {
+            job.failedAt = i;
+            job.failure = f;
+            break;
+        }
+    }
+    // The answer is the same for every commit of the slice (the slice before it is over by
+    // then), so a cancelled slice has kept nothing.
+    job.cancelled = cancelled;
+    order.finish(job);
+    job.previous.reset();
+}
+
+// Keys for the slice's new documents from the table's own sequence, in list order, one
+// statement for the whole slice. The sequence is looked up once, not for every key (OFFSET 0
+// keeps the lookup from being pulled into the per-key expression), and the keys are read in
+// one piece. Keys of documents that end up not written are simply not used.
+bool drawKeys(QSqlDatabase db, SliceJob &job, DbFailure &failure)
+{
+    job.keys = QList<int>(job.writes.size(), 0);
+    const int creating = int(std::count_if(job.writes.cbegin(), job.writes.cend(), [](const Plan *p) { return p->create; }));
+    if (creating == 0)
+        return true;
+    QSqlQuery keyQ(db);
+    if (!db::exec(keyQ,
+                  QStringLiteral("select nextval(s.seq) from (select pg_get_serial_sequence('szamla', 'kod')::regclass as seq offset 0) s,"
+                                 " generate_series(1, ?)"),
+                  {creating})) {
+        failure = failureOf(keyQ);
+        return false;
+    }
+    QList<int> keys;
+    keys.reserve(creating);
+    {
+        const db::ResultView rows(keyQ);
+        for (int r = 0; r < (rows.valid() ? rows.rows() : 0); ++r)
+            keys << rows.integer(r, 0);
+    }
+    if (keys.size() != creating) {
+        failure = {QStringLiteral("Nem sikerült új bizonylatkulcsot kérni."), QString()};
+        return false;
+    }
+    std::sort(keys.begin(), keys.end());
+    int next = 0;
+    for (int i = 0; i < job.writes.size(); ++i)
+        if (job.writes[i]->create)
+            job.keys[i] = keys[next++];
     return true;
 }
 
@@ -384,32 +486,80 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
         return true;
     };
 
-    while (!stop) {
+    // Slices are written on the run's own connection and, beside it, by a worker on a
+    // connection of its own: while one slice is written, so is the next. They are accounted
+    // and committed in list order. Inside a transaction of the caller's everything is
+    // written on its connection.
+    CommitOrder order;   // outlives the worker, whose slices use it
+    std::unique_ptr<ConnectionWorker> worker;
+    if (m_readAhead && m_db.driverName() == QLatin1String("QPSQL") && !db::inTransaction(m_db))
+        worker = std::make_unique<ConnectionWorker>(connectionSettings(m_db));
+    struct Queued {
+        std::shared_ptr<SliceJob> job;
+        bool inWorker;
+    };
+    std::deque<Queued> queue;   // planned, in list order, not yet accounted
+    std::shared_ptr<SliceJob> last;
+    bool sliceFailed = false;
+    const auto accountJob = [&](SliceJob &job) {
+        if (sliceFailed || job.cancelled)
+            return;   // the run ended before this slice
+        for (const Plan &p : job.plans)
+            if (p.deleteKods.isEmpty() && !p.create)
+                account(summary, p, Outcome::Pending, 0);
+        const int upTo = job.failedAt >= 0 ? job.failedAt : int(job.writes.size());
+        for (int i = 0; i < upTo; ++i)
+            account(summary, *job.writes[i], job.outcomes[i], job.keys[i]);
+        if (job.failedAt >= 0) {
+            const Plan &p = *job.writes[job.failedAt];
+            sliceFailed = true;
+            summary.error = job.failure.message;
+            summary.errorSqlState = job.failure.sqlState;
+            summary.errorContract = p.contract->kod;
+            summary.errorContractName = p.contract->fizetoNeve;
+        }
+    };
+    // Accounts the slices at the front that are over; with all, waits for the rest.
+    const auto flush = [&](bool all) {
+        while (!queue.empty()) {
+            Queued &q = queue.front();
+            if (q.inWorker) {
+                bool over;
+                {
+                    std::lock_guard lock(order.mutex);
+                    over = q.job->finished;
+                }
+                if (!over && !all)
+                    break;
+                worker->wait();
+            }
+            accountJob(*q.job);
+            stream.recycle(std::move(q.job->slice));
+            queue.pop_front();
+        }
+    };
+
+    while (!stop && summary.error.isEmpty()) {
         auto slice = stream.next();
         if (!slice) {
             summary.error = slice.error();
             break;
         }
-        const QList<ContractData> &contracts = slice.value().contracts;
-        if (contracts.isEmpty())
+        if (slice.value().contracts.isEmpty())
             break;
-        // Declared before the plans that point into the slice, so it outlives them.
-        const struct GiveBack {
-            ContractPrefetch &stream;
-            ContractStream::Slice &slice;
-            ~GiveBack() { stream.recycle(std::move(slice)); }
-        } giveBack{stream, slice.value()};
+        auto job = std::make_shared<SliceJob>();
+        job->slice = std::move(slice.value());
+        const QList<ContractData> &contracts = job->slice.contracts;
         // What the period holds for them came with the slice.
-        const QHash<int, TBizInfo> &biz = slice.value().biz;
-        const QHash<int, QList<int>> &preInvoices = slice.value().preInvoices;
+        const QHash<int, TBizInfo> &biz = job->slice.biz;
+        const QHash<int, QList<int>> &preInvoices = job->slice.preInvoices;
 
-        QList<Plan> plans;
-        plans.reserve(contracts.size());
+        job->plans.reserve(contracts.size());
         for (const ContractData &c : contracts) {
             Plan p;
             p.contract = &c;
-            const auto its = slice.value().items.constFind(c.kod);
-            p.items = its != slice.value().items.cend() ? &its.value() : &kNoItems;
+            const auto its = job->slice.items.constFind(c.kod);
+            p.items = its != job->slice.items.cend() ? &its.value() : &kNoItems;
             const TBizInfo b = biz.value(c.kod);
             const bool active = countActiveItems(*p.items, ctx.today, true) > 0;
             if (b.allapot == 2) {
@@ -434,7 +584,7 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
                     p.doc = computeDocument(*p.items, c.jogviszonyKezdete, c.jogviszonyVege, ctx.period,
                                             c.fizetesmodTipus == 1);
             }
-            plans << std::move(p);
+            job->plans << std::move(p);
             if (control.progress)
                 control.progress(++done, summary.listed);
             if (stopRequested()) {
@@ -443,60 +593,47 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
                 break;
             }
         }
-
-        if (!summary.error.isEmpty())
+        if (!summary.error.isEmpty()) {
+            stream.recycle(std::move(job->slice));
             break;
-
-        // Contracts with nothing to write are done already.
-        QList<Plan *> writes;
-        for (int i = 0; i < plans.size(); ++i) {
-            if (!plans[i].deleteKods.isEmpty() || plans[i].create) {
-                writes << &plans[i];
-            } else {
-                account(summary, plans[i], Outcome::Pending, 0);
-            }
         }
-        if (writes.isEmpty())
+
+        // Contracts with nothing to write are accounted in their turn with the others.
+        for (Plan &p : job->plans)
+            if (!p.deleteKods.isEmpty() || p.create)
+                job->writes << &p;
+        if (job->writes.isEmpty()) {
+            queue.push_back({job, false});
+            flush(false);
             continue;
-        QList<Outcome> outcomes(writes.size(), Outcome::Pending);
-        QList<int> madeKeys;
+        }
         DbFailure failure;
-        if (writeTogether(ctx, writes, outcomes, madeKeys, failure)) {
-            for (int i = 0; i < writes.size(); ++i)
-                account(summary, *writes[i], outcomes[i], madeKeys[i]);
-            continue;
-        }
-        // The slice was refused as a whole: write it again one contract at a time, so that
-        // only the contract at fault is left out. A deadlock or serialization victim gets one
-        // more try; a clash on a billed month means another workstation billed the contract
-        // meanwhile; anything else ends the run, naming the contract.
-        for (int i = 0; i < writes.size(); ++i) {
-            QList<Plan *> one{writes[i]};
-            QList<Outcome> oneOutcome{Outcome::Pending};
-            QList<int> oneKey;
-            DbFailure f;
-            bool written = writeTogether(ctx, one, oneOutcome, oneKey, f);
-            if (!written && f.concurrencyConflict()) {
-                oneOutcome = {Outcome::Pending};
-                written = writeTogether(ctx, one, oneOutcome, oneKey, f);
+        if (!drawKeys(m_db, *job, failure)) {
+            flush(true);
+            if (summary.error.isEmpty()) {
+                summary.error = failure.message;
+                summary.errorSqlState = failure.sqlState;
             }
-            if (written) {
-                account(summary, *writes[i], oneOutcome[0], oneKey[0]);
-            } else if (f.concurrencyConflict()) {
-                account(summary, *writes[i], Outcome::Conflict, 0);
-            } else if (f.uniqueClash() && f.constraint == QLatin1String(kMonthKey)) {
-                account(summary, *writes[i], Outcome::Clash, 0);
-            } else {
-                summary.error = f.message;
-                summary.errorSqlState = f.sqlState;
-                summary.errorContract = writes[i]->contract->kod;
-                summary.errorContractName = writes[i]->contract->fizetoNeve;
-                break;
-            }
-        }
-        if (!summary.error.isEmpty())
+            stream.recycle(std::move(job->slice));
             break;
+        }
+        job->previous = last;
+        last = job;
+        if (worker && !worker->busy() && worker->ready()) {
+            RunContext own = ctx;
+            worker->start([job, own, &order](QSqlDatabase db) mutable {
+                own.db = db;
+                writeSlice(own, *job, order);
+            });
+            queue.push_back({job, true});
+        } else {
+            writeSlice(ctx, *job, order);
+            queue.push_back({job, false});
+        }
+        flush(false);
     }
+    last.reset();
+    flush(true);
     return summary;
 }
 

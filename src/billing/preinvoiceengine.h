@@ -93,10 +93,11 @@ public:
                                   const GenerationControl &control = {}) const;
 
     // Contracts read, computed and written together (default 2000; with read-ahead the first
-    // two slices are smaller).
+    // three slices are smaller).
     void setBatchSize(int n) { m_batch = n > 0 ? n : 1; }
-    // Whether the next slice is read on a second connection while one is written (default);
-    // off, everything goes over the run's own connection.
+    // Whether the next slice is read on a second connection, and every other slice written on
+    // a third, while a slice is written on the run's own (default); off, everything goes over
+    // the run's own connection.
     void setReadAhead(bool on) { m_readAhead = on; }
 
 private:

@@ -101,6 +101,18 @@ protected:
                                    " where s.szamla_szerzodeskod = %1 order by t.kod").arg(contract));
     }
 
+    // n contracts named "<prefix> 0", "<prefix> 1", ..., each with one rent item of 1000.
+    QList<int> rentContracts(const QString &prefix, int n)
+    {
+        QList<int> cs;
+        for (int i = 0; i < n; ++i) {
+            const int c = contract(prefix + QLatin1Char(' ') + QString::number(i));
+            item(c, rent, 1, 1000);
+            cs << c;
+        }
+        return cs;
+    }
+
     int documents(int contract)
     {
         return scalar(QStringLiteral("select count(*) from szamla where szamla_szerzodeskod = %1").arg(contract)).toInt();
@@ -547,12 +559,7 @@ TEST_F(GenerationTest, StoppedRunCompletedLaterEqualsOneRun)
 
 TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
 {
-    QList<int> cs;
-    for (int i = 0; i < 5; ++i) {
-        const int c = contract(QStringLiteral("Szelet %1").arg(i));
-        item(c, rent, 1, 1000);
-        cs << c;
-    }
+    const QList<int> cs = rentContracts(QStringLiteral("Szelet"), 5);
     // Another workstation has billed the middle contract's month meanwhile, under a document
     // the state lookup does not see yet: the slice clashes, only that contract is left out.
     exec(QStringLiteral("create function _late_clash() returns trigger language plpgsql as $$"
@@ -580,6 +587,45 @@ TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
     EXPECT_EQ(failed.value().made, 2);
     EXPECT_EQ(documents(cs[0]) + documents(cs[1]) + documents(cs[2]) + documents(cs[3]), 2);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from idoszak")), QStringLiteral("2"));
+}
+
+// Slices are written side by side on two connections, yet the run keeps list order: the
+// documents' keys follow the list, and when a slice ends the run, no slice after it is kept,
+// even one written meanwhile on the other connection.
+TEST_F(GenerationTest, SlicesWrittenSideBySideEndInListOrder)
+{
+    const QList<int> cs = rentContracts(QStringLiteral("Párhuzamos"), 6);
+    // Which connections wrote the documents.
+    exec(QStringLiteral("create table _writers (pid integer)"));
+    exec(QStringLiteral("create function _note_writer() returns trigger language plpgsql as $$"
+                        " begin insert into _writers values (pg_backend_pid()); return NULL; end $$"));
+    exec(QStringLiteral("create trigger note_writer after insert on szamla for each statement execute function _note_writer()"));
+    auto r = generate(monthly({classA}), options(), 1);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.value().error.isEmpty());
+    EXPECT_EQ(r.value().made, 6);
+    EXPECT_EQ(scalar(QStringLiteral("select count(distinct pid) from _writers")), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(szamla_szerzodeskod::text, ',' order by kod) from szamla")),
+              QStringLiteral("%1,%2,%3,%4,%5,%6").arg(cs[0]).arg(cs[1]).arg(cs[2]).arg(cs[3]).arg(cs[4]).arg(cs[5]));
+    // The keys the run reports come in list order too.
+    QStringList made;
+    for (int k : r.value().madeKeys)
+        made << QString::number(k);
+    EXPECT_EQ(made.join(QLatin1Char(',')), scalar(QStringLiteral("select string_agg(kod::text, ',' order by kod) from szamla")));
+
+    // The third contract's slice fails; the fourth, written meanwhile, is not kept.
+    exec(QStringLiteral("delete from szamla"));
+    exec(QStringLiteral("create function _broken() returns trigger language plpgsql as $$"
+                        " begin if NEW.szerzodeskod = %1 then raise exception 'broken'; end if; return NEW; end $$")
+             .arg(cs[2]));
+    exec(QStringLiteral("create trigger broken before insert on idoszak for each row execute function _broken()"));
+    auto failed = generate(monthly({classA}), options(), 1);
+    ASSERT_TRUE(failed.ok());
+    EXPECT_FALSE(failed.value().error.isEmpty());
+    EXPECT_EQ(failed.value().errorContract, cs[2]);
+    EXPECT_EQ(failed.value().made, 2);
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(szamla_szerzodeskod::text, ',' order by kod) from szamla")),
+              QStringLiteral("%1,%2").arg(cs[0]).arg(cs[1]));
 }
 
 // The next slice is read on a second connection while one is written. Whichever way the
@@ -739,12 +785,7 @@ TEST_F(GenerationTest, OverwriteRemovesEveryPreInvoiceOfTheNewPeriod)
 
 TEST_F(GenerationTest, EachRefusalIsReportedUnderItsOwnReason)
 {
-    QList<int> cs;
-    for (int i = 0; i < 3; ++i) {
-        const int c = contract(QStringLiteral("Ok %1").arg(i));
-        item(c, rent, 1, 1000);
-        cs << c;
-    }
+    const QList<int> cs = rentContracts(QStringLiteral("Ok"), 3);
     // The middle contract's months are refused the given number of times, then accepted.
     exec(QStringLiteral("create sequence _refusals"));
     const auto refuse = [&](const char *raise) {
