@@ -53,27 +53,6 @@ Result<ContractStream::Slice> ContractPrefetch::next()
     return slice;
 }
 
-void ContractPrefetch::recycle(ContractStream::Slice &&done)
-{
-    // Read on the run's own connection, the slice is simply freed by the caller.
-    if (m_inline || !m_reader.joinable())
-        return;
-    {
-        std::lock_guard lock(m_mutex);
-        m_spent.push_back(std::move(done));
-    }
-    m_changed.notify_all();
-}
-
-void ContractPrefetch::disposeSpent(std::unique_lock<std::mutex> &lock)
-{
-    std::vector<ContractStream::Slice> spent;
-    spent.swap(m_spent);
-    lock.unlock();
-    spent.clear();
-    lock.lock();
-}
-
 void ContractPrefetch::push(Result<ContractStream::Slice> slice)
 {
     {
@@ -113,22 +92,15 @@ void ContractPrefetch::read(ContractSelection selection, DbSettings server)
             int fetched = 0;
             while (opened) {
                 {
-                    // One slice waits while the writer works on the one before it; slices
-                    // handed back meanwhile are freed while there is nothing to read.
+                    // Up to two slices wait, so that the reader reads on while the run takes
+                    // one to write beside the other.
                     std::unique_lock lock(m_mutex);
-                    for (;;) {
-                        m_changed.wait(lock, [this] { return m_stop || m_ready.empty() || !m_spent.empty(); });
-                        if (m_stop || m_ready.empty())
-                            break;
-                        disposeSpent(lock);
-                    }
+                    m_changed.wait(lock, [this] { return m_stop || m_ready.size() < 2; });
                     if (m_stop)
                         break;
                 }
                 // The first slices are smaller, each twice the one before (an eighth, a
-                // quarter, a half): the writer starts on the first one sooner, and as the
-                // reader is about twice as fast as the writer, each slice is read while the
-                // one before it is written.
+                // quarter, a half): writing starts on the first one sooner.
                 const int size = qMax(1, fetched < 3 ? m_sliceSize >> (3 - fetched) : m_sliceSize);
                 ++fetched;
                 auto slice = stream.next(size);
@@ -144,16 +116,11 @@ void ContractPrefetch::read(ContractSelection selection, DbSettings server)
     }
     db = Result<QSqlDatabase>::failure(QString());
     closeConnection(name);
-    std::unique_lock lock(m_mutex);
-    m_readerDone = true;
-    m_changed.notify_all();
-    // The last slices come back after the reading is over.
-    for (;;) {
-        m_changed.wait(lock, [this] { return m_stop || !m_spent.empty(); });
-        disposeSpent(lock);
-        if (m_stop)
-            break;
+    {
+        std::lock_guard lock(m_mutex);
+        m_readerDone = true;
     }
+    m_changed.notify_all();
 }
 
 } // namespace tovrin

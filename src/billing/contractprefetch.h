@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace tovrin {
 
@@ -33,15 +32,10 @@ public:
     Result<int> open(const ContractSelection &selection, bool aheadAllowed = true);
     // The next slice (waits for the reader); an empty slice at the end.
     Result<ContractStream::Slice> next();
-    // A slice the run is done with. Its tens of thousands of strings were allocated by the
-    // reader's thread, which also frees them, while the run goes on with the next slice.
-    void recycle(ContractStream::Slice &&done);
 
 private:
     void read(ContractSelection selection, DbSettings server);
     void push(Result<ContractStream::Slice> slice);
-    // Frees the slices handed back so far; called by the reader with the lock held.
-    void disposeSpent(std::unique_lock<std::mutex> &lock);
 
     QSqlDatabase m_db;
     int m_sliceSize;
@@ -54,7 +48,6 @@ private:
     bool m_fallBack = false;                   // it could not connect: read on m_db instead
     Result<int> m_openResult = Result<int>::failure(QString());
     std::deque<Result<ContractStream::Slice>> m_ready;
-    std::vector<ContractStream::Slice> m_spent; // handed back, to be freed by the reader
     bool m_readerDone = false;
     bool m_stop = false;
 };

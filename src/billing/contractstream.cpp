@@ -60,7 +60,6 @@ Result<int> ContractStream::open(const ContractSelection &selection)
         || !q.exec(QStringLiteral("truncate ") + name(kKeyTable)))
         return Result<int>::failure(q.lastError().text());
     m_open = true;
-    m_period = selection.period;
     QVariantList params;
     const QString insert = QStringLiteral("insert into %1 (rn, kod) select row_number() over (order by %2), sz.kod")
                                .arg(name(kKeyTable), orderClause(selection))
@@ -109,16 +108,6 @@ Result<ContractStream::Slice> ContractStream::next(int n)
     q.finish();
     if (slice.contracts.isEmpty())
         return slice;
-    {
-        QList<int> keys;
-        keys.reserve(slice.contracts.size());
-        for (const ContractData &c : std::as_const(slice.contracts))
-            keys << c.kod;
-        auto biz = bizInfoOf(m_db, keys, m_period, &slice.preInvoices);
-        if (!biz)
-            return Result<Slice>::failure(biz.error());
-        slice.biz = std::move(biz.value());
-    }
     slice.items.reserve(slice.contracts.size());
     const QString fetchItems = QStringLiteral("fetch forward %1 from %2").arg(qMax(5 * n, 500)).arg(name(kItemCursor));
     while (true) {

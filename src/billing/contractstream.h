@@ -25,9 +25,6 @@ public:
     struct Slice {
         QList<ContractData> contracts;               // list order
         QHash<int, QList<ContractItem>> items;       // by contract, in billing order
-        // What the period already holds for the slice's contracts, read with them (bizInfoOf).
-        QHash<int, TBizInfo> biz;
-        QHash<int, QList<int>> preInvoices;          // unnumbered pre-invoices by contract
     };
     // The next up to n contracts; an empty slice at the end.
     Result<Slice> next(int n);
@@ -43,7 +40,6 @@ private:
     };
 
     QSqlDatabase m_db;
-    BillingPeriod m_period;
     bool m_open = false;
     QList<Pending> m_pending;
     bool m_itemsDone = false;

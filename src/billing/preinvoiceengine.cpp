@@ -534,7 +534,6 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
                 worker->wait();
             }
             accountJob(*q.job);
-            stream.recycle(std::move(q.job->slice));
             queue.pop_front();
         }
     };
@@ -550,9 +549,18 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
         auto job = std::make_shared<SliceJob>();
         job->slice = std::move(slice.value());
         const QList<ContractData> &contracts = job->slice.contracts;
-        // What the period holds for them came with the slice.
-        const QHash<int, TBizInfo> &biz = job->slice.biz;
-        const QHash<int, QList<int>> &preInvoices = job->slice.preInvoices;
+        // What the period holds for them now.
+        QList<int> keys;
+        keys.reserve(contracts.size());
+        for (const ContractData &c : contracts)
+            keys << c.kod;
+        QHash<int, QList<int>> preInvoices;
+        auto bizInfo = bizInfoOf(m_db, keys, ctx.period, &preInvoices);
+        if (!bizInfo) {
+            summary.error = bizInfo.error();
+            break;
+        }
+        const QHash<int, TBizInfo> &biz = bizInfo.value();
 
         job->plans.reserve(contracts.size());
         for (const ContractData &c : contracts) {
@@ -593,10 +601,8 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
                 break;
             }
         }
-        if (!summary.error.isEmpty()) {
-            stream.recycle(std::move(job->slice));
+        if (!summary.error.isEmpty())
             break;
-        }
 
         // Contracts with nothing to write are accounted in their turn with the others.
         for (Plan &p : job->plans)
@@ -614,7 +620,6 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
                 summary.error = failure.message;
                 summary.errorSqlState = failure.sqlState;
             }
-            stream.recycle(std::move(job->slice));
             break;
         }
         job->previous = last;
