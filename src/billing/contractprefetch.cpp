@@ -3,8 +3,14 @@
 #include "db/query.h"
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace tovrin {
+
+namespace {
+// The largest first slice of a run read ahead (contracts).
+constexpr int kFirstSlice = 250;
+} // namespace
 
 ContractPrefetch::ContractPrefetch(QSqlDatabase db, int sliceSize) : m_db(std::move(db)), m_sliceSize(qMax(sliceSize, 1)) {}
 
@@ -88,8 +94,13 @@ void ContractPrefetch::read(ContractSelection selection, DbSettings server)
             ContractStream stream(db.value());
             auto listed = stream.open(selection);
             const bool opened = listed.ok();
+            // Slices of at most a quarter of the run, so that a small run still gives both
+            // writers work until its end; the first ones smaller still (doubling from a
+            // first of at most kFirstSlice), so that writing starts sooner.
+            const int count = opened ? listed.value() : 0;
+            const int full = std::min(m_sliceSize, std::max(kFirstSlice, (count + 3) / 4));
+            int size = std::min(full, kFirstSlice);
             answerOpen(std::move(listed), false);
-            int fetched = 0;
             while (opened) {
                 {
                     // Up to two slices wait, so that the reader reads on while the run takes
@@ -99,11 +110,8 @@ void ContractPrefetch::read(ContractSelection selection, DbSettings server)
                     if (m_stop)
                         break;
                 }
-                // The first slices are smaller, each twice the one before (an eighth, a
-                // quarter, a half): writing starts on the first one sooner.
-                const int size = qMax(1, fetched < 3 ? m_sliceSize >> (3 - fetched) : m_sliceSize);
-                ++fetched;
                 auto slice = stream.next(size);
+                size = std::min(full, size * 2);
                 const bool last = !slice.ok() || slice.value().contracts.isEmpty();
                 push(std::move(slice));
                 if (last)

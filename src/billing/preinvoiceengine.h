@@ -92,8 +92,8 @@ public:
     Result<GenerationSummary> run(const ContractSelection &selection, const GenerationOptions &options,
                                   const GenerationControl &control = {}) const;
 
-    // Contracts read, computed and written together (default 2000; with read-ahead the first
-    // three slices are smaller).
+    // Contracts read, computed and written together (at most; default 2000). With read-ahead
+    // a slice is also at most a quarter of the run, and the first ones are smaller.
     void setBatchSize(int n) { m_batch = n > 0 ? n : 1; }
     // Whether the next slice is read on a second connection, and every other slice written on
     // a third, while a slice is written on the run's own (default); off, everything goes over
