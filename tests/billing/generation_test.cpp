@@ -595,10 +595,11 @@ TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
 TEST_F(GenerationTest, SlicesWrittenSideBySideEndInListOrder)
 {
     const QList<int> cs = rentContracts(QStringLiteral("Párhuzamos"), 6);
-    // Which connections wrote the documents.
+    // Which connections wrote the documents; each slice's write takes a while, so that the
+    // next slice is always ready before the other writer is free.
     exec(QStringLiteral("create table _writers (pid integer)"));
     exec(QStringLiteral("create function _note_writer() returns trigger language plpgsql as $$"
-                        " begin insert into _writers values (pg_backend_pid()); return NULL; end $$"));
+                        " begin insert into _writers values (pg_backend_pid()); perform pg_sleep(0.05); return NULL; end $$"));
     exec(QStringLiteral("create trigger note_writer after insert on szamla for each statement execute function _note_writer()"));
     auto r = generate(monthly({classA}), options(), 1);
     ASSERT_TRUE(r.ok());
@@ -613,19 +614,19 @@ TEST_F(GenerationTest, SlicesWrittenSideBySideEndInListOrder)
         made << QString::number(k);
     EXPECT_EQ(made.join(QLatin1Char(',')), scalar(QStringLiteral("select string_agg(kod::text, ',' order by kod) from szamla")));
 
-    // The third contract's slice fails; the fourth, written meanwhile, is not kept.
+    // The first slice (always the worker's) fails; the slices written meanwhile on the run's
+    // own connection are not kept.
     exec(QStringLiteral("delete from szamla"));
     exec(QStringLiteral("create function _broken() returns trigger language plpgsql as $$"
                         " begin if NEW.szerzodeskod = %1 then raise exception 'broken'; end if; return NEW; end $$")
-             .arg(cs[2]));
+             .arg(cs[0]));
     exec(QStringLiteral("create trigger broken before insert on idoszak for each row execute function _broken()"));
     auto failed = generate(monthly({classA}), options(), 1);
     ASSERT_TRUE(failed.ok());
     EXPECT_FALSE(failed.value().error.isEmpty());
-    EXPECT_EQ(failed.value().errorContract, cs[2]);
-    EXPECT_EQ(failed.value().made, 2);
-    EXPECT_EQ(scalar(QStringLiteral("select string_agg(szamla_szerzodeskod::text, ',' order by kod) from szamla")),
-              QStringLiteral("%1,%2").arg(cs[0]).arg(cs[1]));
+    EXPECT_EQ(failed.value().errorContract, cs[0]);
+    EXPECT_EQ(failed.value().made, 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla")), QStringLiteral("0"));
 }
 
 // The next slice is read on a second connection while one is written. Whichever way the
@@ -663,9 +664,11 @@ TEST_F(GenerationTest, ReadAheadBillsWhatTheRunStartedWith)
             if (done == 1) {
                 EXPECT_TRUE(QSqlQuery(otherDb.value()).exec(QStringLiteral("update szerzodestetel set egysegar = egysegar + 100")));
                 // The contracts really come over a connection of their own: its open cursors
-                // hold the item table while the run writes.
+                // hold the item table while the run writes (the update above may have woken
+                // the autovacuum, whose lock is of another mode).
                 EXPECT_EQ(scalar(QStringLiteral("select count(distinct pid) from pg_locks"
-                                                " where relation = 'szerzodestetel'::regclass and pid <> pg_backend_pid()")),
+                                                " where relation = 'szerzodestetel'::regclass and mode = 'AccessShareLock'"
+                                                " and pid <> pg_backend_pid()")),
                           QStringLiteral("1"));
             }
         });
