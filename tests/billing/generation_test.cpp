@@ -664,10 +664,12 @@ TEST_F(GenerationTest, ReadAheadBillsWhatTheRunStartedWith)
             if (done == 1) {
                 EXPECT_TRUE(QSqlQuery(otherDb.value()).exec(QStringLiteral("update szerzodestetel set egysegar = egysegar + 100")));
                 // The contracts really come over a connection of their own: its open cursors
-                // hold the item table while the run writes (the update above may have woken
-                // the autovacuum, whose lock is of another mode).
+                // hold the item table of this database while the run writes (tests running
+                // beside it use databases of their own, with the same table keys; the update
+                // above may have woken the autovacuum, whose lock is of another mode).
                 EXPECT_EQ(scalar(QStringLiteral("select count(distinct pid) from pg_locks"
-                                                " where relation = 'szerzodestetel'::regclass and mode = 'AccessShareLock'"
+                                                " where database = (select oid from pg_database where datname = current_database())"
+                                                " and relation = 'szerzodestetel'::regclass and mode = 'AccessShareLock'"
                                                 " and pid <> pg_backend_pid()")),
                           QStringLiteral("1"));
             }
