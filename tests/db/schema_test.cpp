@@ -280,7 +280,10 @@ TEST_F(SchemaTest, PropertyAddedDuringAStreetRenameGetsTheNewName)
         int waiting = 0;
         for (int i = 0; i < 200 && waiting == 0; ++i) {
             QThread::msleep(20);
-            waiting = scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt();
+            // (Only this database's sessions: tests beside it wait on locks of their own.)
+            waiting = scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND pid IN"
+                                            " (SELECT pid FROM pg_stat_activity WHERE datname = current_database())"))
+                          .toInt();
         }
         EXPECT_EQ(waiting, 1);
         EXPECT_TRUE(qa.exec(QStringLiteral("COMMIT")));
