@@ -1,6 +1,8 @@
 #include "billing/contractstream.h"
 #include "billing/contractquery.h"
+#include "db/pghandle.h"
 #include "db/resultview.h"
+#include <libpq-fe.h>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -88,28 +90,46 @@ Result<ContractStream::Slice> ContractStream::next(int n)
         return slice;
     // Each fetch is read whole and its values straight from libpq's text: a batch of a
     // thousand contracts is some thirty thousand values, and a QVariant for each of them cost
-    // more than the fetch itself.
-    QSqlQuery q(m_db);
-    q.setForwardOnly(false);
-    // The count is this function's own integer, not data.
-    if (!q.exec(QStringLiteral("fetch forward %1 from %2").arg(qMax(n, 1)).arg(name(kContractCursor))))
-        return Result<Slice>::failure(q.lastError().text());
+    // more than the fetch itself. The contracts and the items that follow them are asked for
+    // in one go, so that the server reads the items while the contracts are being read here.
+    // (The counts are this function's own integers, not data.)
+    PGconn *conn = db::pgConnection(m_db);
+    if (!conn)
+        return Result<Slice>::failure(kNeedsPostgres);
+    const QByteArray fetchItems = QStringLiteral("fetch forward %1 from %2").arg(qMax(5 * n, 500)).arg(name(kItemCursor)).toLatin1();
+    QByteArray sql = QStringLiteral("fetch forward %1 from %2").arg(qMax(n, 1)).arg(name(kContractCursor)).toLatin1();
+    if (!m_itemsDone)
+        sql += "; " + fetchItems;
+    if (!PQsendQuery(conn, sql.constData()))
+        return Result<Slice>::failure(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    // Every result of the statements is taken, whatever happens, before the connection is
+    // used again; the first failure is what the caller hears.
+    QString failure;
     int lastRn = 0;
-    {
-        const db::ResultView rows(q);
-        if (!rows.valid())
-            return Result<Slice>::failure(kNeedsPostgres);
-        slice.contracts.reserve(rows.rows());
-        for (int r = 0; r < rows.rows(); ++r) {
-            slice.contracts << contractquery::readContract(rows, r, false);
-            lastRn = rows.integer(r, 32);
+    bool first = true;
+    while (PGresult *r = PQgetResult(conn)) {
+        if (failure.isEmpty() && PQresultStatus(r) != PGRES_TUPLES_OK)
+            failure = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        if (failure.isEmpty()) {
+            const db::ResultView rows(r);
+            if (first) {
+                slice.contracts.reserve(rows.rows());
+                for (int row = 0; row < rows.rows(); ++row) {
+                    slice.contracts << contractquery::readContract(rows, row, false);
+                    lastRn = rows.integer(row, 32);
+                }
+            } else {
+                takeItems(rows);
+            }
         }
+        first = false;
+        PQclear(r);
     }
-    q.finish();
+    if (!failure.isEmpty())
+        return Result<Slice>::failure(failure);
     if (slice.contracts.isEmpty())
         return slice;
     slice.items.reserve(slice.contracts.size());
-    const QString fetchItems = QStringLiteral("fetch forward %1 from %2").arg(qMax(5 * n, 500)).arg(name(kItemCursor));
     while (true) {
         while (!m_pending.isEmpty() && m_pending.first().rn <= lastRn) {
             Pending p = m_pending.takeFirst();
@@ -117,18 +137,24 @@ Result<ContractStream::Slice> ContractStream::next(int n)
         }
         if (!m_pending.isEmpty() || m_itemsDone)
             break;
-        if (!q.exec(fetchItems))
+        QSqlQuery q(m_db);
+        q.setForwardOnly(false);
+        if (!q.exec(QString::fromLatin1(fetchItems)))
             return Result<Slice>::failure(q.lastError().text());
         const db::ResultView rows(q);
         if (!rows.valid())
             return Result<Slice>::failure(kNeedsPostgres);
-        for (int r = 0; r < rows.rows(); ++r)
-            m_pending.append(Pending{rows.integer(r, 15), rows.integer(r, 0), contractquery::readItem(rows, r, 0)});
-        if (rows.rows() == 0)
-            m_itemsDone = true;
-        q.finish();
+        takeItems(rows);
     }
     return slice;
+}
+
+void ContractStream::takeItems(const db::ResultView &rows)
+{
+    for (int r = 0; r < rows.rows(); ++r)
+        m_pending.append(Pending{rows.integer(r, 15), rows.integer(r, 0), contractquery::readItem(rows, r, 0)});
+    if (rows.rows() == 0)
+        m_itemsDone = true;
 }
 
 } // namespace tovrin

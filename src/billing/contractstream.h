@@ -12,6 +12,10 @@
 
 namespace tovrin {
 
+namespace db {
+class ResultView;
+}
+
 class ContractStream {
 public:
     explicit ContractStream(QSqlDatabase db);
@@ -31,6 +35,8 @@ public:
 
 private:
     void close();
+    // Items of a fetch to m_pending; an empty fetch means there are no more.
+    void takeItems(const db::ResultView &rows);
 
     // Items fetched ahead of the slice they belong to.
     struct Pending {

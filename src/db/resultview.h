@@ -16,6 +16,8 @@ public:
     // The result the query holds; empty when it holds none (a forward-only query streams its
     // rows one by one and must not be read this way).
     explicit ResultView(const QSqlQuery &q);
+    // A result taken from the libpq handle itself (it stays the caller's to free).
+    explicit ResultView(const pg_result *r) : m_result(r) {}
 
     // False when there is no result to read (not a QPSQL query, or a forward-only one).
     bool valid() const { return m_result != nullptr; }
