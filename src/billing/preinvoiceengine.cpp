@@ -15,11 +15,9 @@
 #include <QSet>
 #include <algorithm>
 #include <optional>
-#include <condition_variable>
+#include <atomic>
 #include <deque>
-#include <functional>
 #include <memory>
-#include <mutex>
 
 namespace tovrin {
 
@@ -155,7 +153,7 @@ Status exec(QSqlQuery &q, const QString &sql, const QVariantList &params) { retu
 // beforehand, in list order). Plans whose pre-invoice was numbered meanwhile are left out
 // (their outcome says so); everything else is written or, on a failure, nothing.
 bool writeTogether(const RunContext &ctx, const QList<Plan *> &plans, const QList<int> &keys, QList<Outcome> &outcomes,
-                   DbFailure &failure, const std::function<bool()> &mayCommit)
+                   DbFailure &failure)
 {
     QSqlDatabase db = ctx.db;
     // The statements outlive the transaction: a failed one is freed only after the rollback.
@@ -227,12 +225,6 @@ bool writeTogether(const RunContext &ctx, const QList<Plan *> &plans, const QLis
             || !copy("idoszak", kIdoszakColumns, addIdoszakRows))
             return false;
     }
-    // Slices written side by side still end in list order: nothing is kept after a slice
-    // that ended the run.
-    if (!mayCommit()) {
-        failure = {QString(), QString()};
-        return false;
-    }
     if (auto st = tx.commit(); !st) {
         failure = {st.error(), QString()};
         return false;
@@ -252,58 +244,29 @@ struct SliceJob {
     QList<Outcome> outcomes;    // per write
     int failedAt = -1;          // the write whose failure ended the run
     DbFailure failure;
-    bool cancelled = false;     // not kept: a slice before it ended the run
-    // Set when the slice is over, under the order's lock.
-    bool finished = false;
-    bool ended() const { return failedAt >= 0 || cancelled; }
-    std::shared_ptr<SliceJob> previous;   // the slice before it in list order, until this one is over
-};
-
-// The order in which slices written side by side may commit: each waits for the one before.
-struct CommitOrder {
-    std::mutex mutex;
-    std::condition_variable changed;
-
-    bool mayCommit(SliceJob &job)
-    {
-        if (!job.previous)
-            return true;
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return job.previous->finished; });
-        return !job.previous->ended();
-    }
-    void finish(SliceJob &job)
-    {
-        {
-            std::lock_guard lock(mutex);
-            job.finished = true;
-        }
-        changed.notify_all();
-    }
+    std::atomic<bool> finished = false;   // written (or failed); set by whichever thread wrote it
 };
 
 // Writes a slice. Refused as a whole, it is written again one contract at a time, so that
 // only the contract at fault is left out. A deadlock or serialization victim gets one more
 // try; a clash on a billed month means another workstation billed the contract meanwhile;
 // anything else ends the run at that contract.
-void writeSlice(const RunContext &ctx, SliceJob &job, CommitOrder &order)
+// Each slice commits on its own: a slice never waits for another while its transaction holds
+// locks (a wait the server could not see would hide a deadlock with another workstation).
+void writeSlice(const RunContext &ctx, SliceJob &job)
 {
     job.outcomes = QList<Outcome>(job.writes.size(), Outcome::Pending);
-    bool cancelled = false;
-    const std::function<bool()> mayCommit = [&] { return !(cancelled = !order.mayCommit(job)); };
     DbFailure failure;
-    bool whole = writeTogether(ctx, job.writes, job.keys, job.outcomes, failure, mayCommit);
-    for (int i = 0; !whole && !cancelled && i < job.writes.size(); ++i) {
+    const bool whole = writeTogether(ctx, job.writes, job.keys, job.outcomes, failure);
+    for (int i = 0; !whole && i < job.writes.size(); ++i) {
         const QList<Plan *> one{job.writes[i]};
         const QList<int> oneKey{job.keys[i]};
         QList<Outcome> oneOutcome{Outcome::Pending};
         DbFailure f;
-        bool written = writeTogether(ctx, one, oneKey, oneOutcome, f, mayCommit);
-        if (!written && !cancelled && f.concurrencyConflict())
-            written = writeTogether(ctx, one, oneKey, oneOutcome, f, mayCommit);
-        if (cancelled) {
-            break;
-        } else if (written) {
+        bool written = writeTogether(ctx, one, oneKey, oneOutcome, f);
+        if (!written && f.concurrencyConflict())
+            written = writeTogether(ctx, one, oneKey, oneOutcome, f);
+        if (written) {
             job.outcomes[i] = oneOutcome[0];
         } else if (f.concurrencyConflict()) {
             job.outcomes[i] = Outcome::Conflict;
@@ -315,11 +278,7 @@ void writeSlice(const RunContext &ctx, SliceJob &job, CommitOrder &order)
             break;
         }
     }
-    // The answer is the same for every commit of the slice (the slice before it is over by
-    // then), so a cancelled slice has kept nothing.
-    job.cancelled = cancelled;
-    order.finish(job);
-    job.previous.reset();
+    job.finished = true;
 }
 
 // Keys for the slice's new documents from the table's own sequence, in list order, one
@@ -488,9 +447,9 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
 
     // Slices are written on the run's own connection and, beside it, by a worker on a
     // connection of its own: while one slice is written, so is the next. They are accounted
-    // and committed in list order. Inside a transaction of the caller's everything is
-    // written on its connection.
-    CommitOrder order;   // outlives the worker, whose slices use it
+    // in list order; each commits on its own, so a run that fails keeps what was written
+    // beside the failing slice too, and says so in its counts. Inside a transaction of the
+    // caller's everything is written on its connection.
     std::unique_ptr<ConnectionWorker> worker;
     if (m_readAhead && m_db.driverName() == QLatin1String("QPSQL") && !db::inTransaction(m_db))
         worker = std::make_unique<ConnectionWorker>(connectionSettings(m_db));
@@ -499,11 +458,7 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
         bool inWorker;
     };
     std::deque<Queued> queue;   // planned, in list order, not yet accounted
-    std::shared_ptr<SliceJob> last;
-    bool sliceFailed = false;
     const auto accountJob = [&](SliceJob &job) {
-        if (sliceFailed || job.cancelled)
-            return;   // the run ended before this slice
         for (const Plan &p : job.plans)
             if (p.deleteKods.isEmpty() && !p.create)
                 account(summary, p, Outcome::Pending, 0);
@@ -511,12 +466,14 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
         for (int i = 0; i < upTo; ++i)
             account(summary, *job.writes[i], job.outcomes[i], job.keys[i]);
         if (job.failedAt >= 0) {
+            // The first failure in list order is the one told.
             const Plan &p = *job.writes[job.failedAt];
-            sliceFailed = true;
-            summary.error = job.failure.message;
-            summary.errorSqlState = job.failure.sqlState;
-            summary.errorContract = p.contract->kod;
-            summary.errorContractName = p.contract->fizetoNeve;
+            if (summary.errorContract == 0 && summary.error.isEmpty()) {
+                summary.error = job.failure.message;
+                summary.errorSqlState = job.failure.sqlState;
+                summary.errorContract = p.contract->kod;
+                summary.errorContractName = p.contract->fizetoNeve;
+            }
         }
     };
     // Accounts the slices at the front that are over; with all, waits for the rest.
@@ -524,12 +481,7 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
         while (!queue.empty()) {
             Queued &q = queue.front();
             if (q.inWorker) {
-                bool over;
-                {
-                    std::lock_guard lock(order.mutex);
-                    over = q.job->finished;
-                }
-                if (!over && !all)
+                if (!q.job->finished && !all)
                     break;
                 worker->wait();
             }
@@ -622,22 +574,19 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
             }
             break;
         }
-        job->previous = last;
-        last = job;
         if (worker && !worker->busy() && worker->ready()) {
             RunContext own = ctx;
-            worker->start([job, own, &order](QSqlDatabase db) mutable {
+            worker->start([job, own](QSqlDatabase db) mutable {
                 own.db = db;
-                writeSlice(own, *job, order);
+                writeSlice(own, *job);
             });
             queue.push_back({job, true});
         } else {
-            writeSlice(ctx, *job, order);
+            writeSlice(ctx, *job);
             queue.push_back({job, false});
         }
         flush(false);
     }
-    last.reset();
     flush(true);
     return summary;
 }

@@ -590,9 +590,9 @@ TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
 }
 
 // Slices are written side by side on two connections, yet the run keeps list order: the
-// documents' keys follow the list, and when a slice ends the run, no slice after it is kept,
-// even one written meanwhile on the other connection.
-TEST_F(GenerationTest, SlicesWrittenSideBySideEndInListOrder)
+// documents' keys follow the list. When a slice ends the run, the run names its contract,
+// and what it reports made is exactly what was kept (slices written meanwhile included).
+TEST_F(GenerationTest, SlicesWrittenSideBySideKeepListOrder)
 {
     const QList<int> cs = rentContracts(QStringLiteral("Párhuzamos"), 6);
     // Which connections wrote the documents; each slice's write takes a while, so that the
@@ -614,8 +614,7 @@ TEST_F(GenerationTest, SlicesWrittenSideBySideEndInListOrder)
         made << QString::number(k);
     EXPECT_EQ(made.join(QLatin1Char(',')), scalar(QStringLiteral("select string_agg(kod::text, ',' order by kod) from szamla")));
 
-    // The first slice (always the worker's) fails; the slices written meanwhile on the run's
-    // own connection are not kept.
+    // The first slice (always the worker's) fails while the run's own connection writes on.
     exec(QStringLiteral("delete from szamla"));
     exec(QStringLiteral("create function _broken() returns trigger language plpgsql as $$"
                         " begin if NEW.szerzodeskod = %1 then raise exception 'broken'; end if; return NEW; end $$")
@@ -625,8 +624,13 @@ TEST_F(GenerationTest, SlicesWrittenSideBySideEndInListOrder)
     ASSERT_TRUE(failed.ok());
     EXPECT_FALSE(failed.value().error.isEmpty());
     EXPECT_EQ(failed.value().errorContract, cs[0]);
-    EXPECT_EQ(failed.value().made, 0);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla")), QStringLiteral("0"));
+    EXPECT_EQ(documents(cs[0]), 0);
+    EXPECT_LT(failed.value().made, 5);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla")), QString::number(failed.value().made));
+    QStringList kept;
+    for (int k : failed.value().madeKeys)
+        kept << QString::number(k);
+    EXPECT_EQ(kept.join(QLatin1Char(',')), scalar(QStringLiteral("select coalesce(string_agg(kod::text, ',' order by kod), '') from szamla")));
 }
 
 // The next slice is read on a second connection while one is written. Whichever way the
