@@ -16,6 +16,10 @@
 #include <algorithm>
 #include <optional>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <deque>
 #include <memory>
 
@@ -281,6 +285,54 @@ void writeSlice(const RunContext &ctx, SliceJob &job)
     job.finished = true;
 }
 
+// Frees the slices a run is done with on a thread of its own: a slice is some hundred
+// thousand strings and lists, allocated by the reader's thread, and freeing them took the
+// run's thread about as long as planning the next slice.
+class SliceDisposer {
+public:
+    SliceDisposer() : m_thread([this] { run(); }) {}
+    ~SliceDisposer()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    void dispose(std::shared_ptr<SliceJob> job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_jobs.push_back(std::move(job));
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            std::vector<std::shared_ptr<SliceJob>> jobs;
+            jobs.swap(m_jobs);
+            const bool stop = m_stop;
+            lock.unlock();
+            jobs.clear();
+            lock.lock();
+            if (stop && m_jobs.empty())
+                return;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::shared_ptr<SliceJob>> m_jobs;
+    bool m_stop = false;
+    std::thread m_thread;   // last: started once the members it uses are made
+};
+
 // Keys for the slice's new documents from the table's own sequence, in list order, one
 // statement for the whole slice. The sequence is looked up once, not for every key (OFFSET 0
 // keeps the lookup from being pulled into the per-key expression), and the keys are read in
@@ -457,6 +509,7 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
         std::shared_ptr<SliceJob> job;
         bool inWorker;
     };
+    SliceDisposer disposer;     // made before the queue, so that it outlives what it is given
     std::deque<Queued> queue;   // planned, in list order, not yet accounted
     const auto accountJob = [&](SliceJob &job) {
         for (const Plan &p : job.plans)
@@ -486,6 +539,7 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
                 worker->wait();
             }
             accountJob(*q.job);
+            disposer.dispose(std::move(q.job));
             queue.pop_front();
         }
     };
