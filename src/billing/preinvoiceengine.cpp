@@ -533,8 +533,9 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
     const auto flush = [&](bool all) {
         while (!queue.empty()) {
             Queued &q = queue.front();
-            if (q.inWorker) {
-                if (!q.job->finished && !all)
+            // (A finished slice is accounted at once: the worker may be writing a later one.)
+            if (q.inWorker && !q.job->finished) {
+                if (!all)
                     break;
                 worker->wait();
             }
