@@ -1,8 +1,9 @@
 #pragma once
-// A run's contracts read one slice ahead of the writer. The ContractStream runs on a second
-// connection to the same database, in a thread of its own, inside one read-only transaction
-// (so every slice comes from the snapshot taken when the selection was resolved). While the run's own connection writes a slice, the server already
-// reads the next one, and the cursors are never materialised in full.
+// A run's contracts read up to two slices ahead of its writers. The ContractStream runs on a
+// second connection to the same database, in a thread of its own, inside one read-only
+// transaction (so every slice comes from the snapshot taken when the selection was
+// resolved). While slices are written, the server already reads the next ones, and the
+// cursors are never materialised in full.
 //
 // When the second connection cannot be opened (a server at its connection limit, a driver
 // other than QPSQL), or the run's own connection is inside a transaction (whose changes only it
