@@ -21,8 +21,8 @@ ContractPrefetch::~ContractPrefetch()
         m_stop = true;
     }
     m_changed.notify_all();
-    if (m_reader.joinable())
-        m_reader.join();
+    if (m_reader)
+        m_reader->wait();
 }
 
 Result<int> ContractPrefetch::open(const ContractSelection &selection, bool aheadAllowed)
@@ -31,15 +31,16 @@ Result<int> ContractPrefetch::open(const ContractSelection &selection, bool ahea
     // another connection would not see what the transaction has changed so far.
     if (aheadAllowed && m_db.driverName() == QLatin1String("QPSQL") && !db::inTransaction(m_db)) {
         // The connection's settings are read here: the run's connection belongs to this thread.
-        m_reader = std::thread(&ContractPrefetch::read, this, selection, connectionSettings(m_db));
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_opened; });
-        if (!m_fallBack)
+        m_reader = borrowWorker(connectionSettings(m_db));
+        if (m_reader->ready()) {
+            m_reader->start([this, selection](QSqlDatabase db) { read(selection, db); });
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_opened; });
             return m_openResult;
+        }
         // No second connection: the slices are read on the run's own one below.
+        m_reader.reset();
     }
-    if (m_reader.joinable())
-        m_reader.join();
     m_inline = std::make_unique<ContractStream>(m_db);
     return m_inline->open(selection);
 }
@@ -68,30 +69,23 @@ void ContractPrefetch::push(Result<ContractStream::Slice> slice)
     m_changed.notify_all();
 }
 
-void ContractPrefetch::read(ContractSelection selection, DbSettings server)
+void ContractPrefetch::read(const ContractSelection &selection, QSqlDatabase db)
 {
-    const auto answerOpen = [this](Result<int> r, bool fallBack) {
+    const auto answerOpen = [this](Result<int> r) {
         {
             std::lock_guard lock(m_mutex);
             m_openResult = std::move(r);
             m_opened = true;
-            m_fallBack = fallBack;
         }
         m_changed.notify_all();
     };
-    const QString name = uniqueConnectionName(QStringLiteral("contract_reader"));
-    auto db = openConnection(server, name);
-    if (!db) {
-        answerOpen(Result<int>::failure(QString()), true);
-        return;
-    }
     {
-        QSqlQuery tx(db.value());
+        QSqlQuery tx(db);
         // One snapshot for the key list and both cursors.
         if (!tx.exec(QStringLiteral("begin isolation level repeatable read"))) {
-            answerOpen(Result<int>::failure(tx.lastError().text(), tx.lastError().nativeErrorCode()), false);
+            answerOpen(Result<int>::failure(tx.lastError().text(), tx.lastError().nativeErrorCode()));
         } else {
-            ContractStream stream(db.value());
+            ContractStream stream(db);
             auto listed = stream.open(selection);
             const bool opened = listed.ok();
             // Slices of at most a quarter of the run, so that a small run still gives both
@@ -100,7 +94,7 @@ void ContractPrefetch::read(ContractSelection selection, DbSettings server)
             const int count = opened ? listed.value() : 0;
             const int full = std::min(m_sliceSize, std::max(kFirstSlice, (count + 3) / 4));
             int size = std::min(full, kFirstSlice);
-            answerOpen(std::move(listed), false);
+            answerOpen(std::move(listed));
             while (opened) {
                 {
                     // Up to two slices wait, so that the reader reads on while the run takes
@@ -122,8 +116,6 @@ void ContractPrefetch::read(ContractSelection selection, DbSettings server)
         // keeping anything, and the cursors end with it, unmaterialised.
         tx.exec(QStringLiteral("rollback"));
     }
-    db = Result<QSqlDatabase>::failure(QString());
-    closeConnection(name);
     {
         std::lock_guard lock(m_mutex);
         m_readerDone = true;

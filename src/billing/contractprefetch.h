@@ -1,6 +1,6 @@
 #pragma once
 // A run's contracts read up to two slices ahead of its writers. The ContractStream runs on a
-// second connection to the same database, in a thread of its own, inside one read-only
+// second connection to the same database, a worker's (see borrowWorker), inside one read-only
 // transaction (so every slice comes from the snapshot taken when the selection was
 // resolved). While slices are written, the server already reads the next ones, and the
 // cursors are never materialised in full.
@@ -9,13 +9,12 @@
 // other than QPSQL), or the run's own connection is inside a transaction (whose changes only it
 // sees), the slices are read on the run's own connection as they are asked for.
 #include "billing/contractstream.h"
-#include "db/dbsettings.h"
+#include "db/connectionworker.h"
 #include <QSqlDatabase>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace tovrin {
 
@@ -35,18 +34,17 @@ public:
     Result<ContractStream::Slice> next();
 
 private:
-    void read(ContractSelection selection, DbSettings server);
+    void read(const ContractSelection &selection, QSqlDatabase db);
     void push(Result<ContractStream::Slice> slice);
 
     QSqlDatabase m_db;
     int m_sliceSize;
     std::unique_ptr<ContractStream> m_inline;   // used when reading on the run's own connection
 
-    std::thread m_reader;
+    WorkerLease m_reader;                      // the second connection, when there is one
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_opened = false;                     // the reader has answered open()
-    bool m_fallBack = false;                   // it could not connect: read on m_db instead
     Result<int> m_openResult = Result<int>::failure(QString());
     std::deque<Result<ContractStream::Slice>> m_ready;
     bool m_readerDone = false;

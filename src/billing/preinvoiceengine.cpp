@@ -464,6 +464,13 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
     const bool torles = options.torles || options.felulIras;
     const bool csakTorles = torles && !options.felulIras;
 
+    // Slices are written on the run's own connection and, beside it, by a worker on a
+    // connection of its own: while one slice is written, so is the next. (Lent before the
+    // contracts are listed, so that a connection still to be opened opens meanwhile.)
+    // Inside a transaction of the caller's everything is written on its connection.
+    WorkerLease worker;
+    if (m_readAhead && m_db.driverName() == QLatin1String("QPSQL") && !db::inTransaction(m_db))
+        worker = borrowWorker(connectionSettings(m_db));
     ContractPrefetch stream(m_db, m_batch);
     auto listed = stream.open(selection, m_readAhead);
     if (!listed)
@@ -497,14 +504,8 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
         return true;
     };
 
-    // Slices are written on the run's own connection and, beside it, by a worker on a
-    // connection of its own: while one slice is written, so is the next. They are accounted
-    // in list order; each commits on its own, so a run that fails keeps what was written
-    // beside the failing slice too, and says so in its counts. Inside a transaction of the
-    // caller's everything is written on its connection.
-    std::unique_ptr<ConnectionWorker> worker;
-    if (m_readAhead && m_db.driverName() == QLatin1String("QPSQL") && !db::inTransaction(m_db))
-        worker = std::make_unique<ConnectionWorker>(connectionSettings(m_db));
+    // The slices are accounted in list order; each commits on its own, so a run that fails
+    // keeps what was written beside the failing slice too, and says so in its counts.
     struct Queued {
         std::shared_ptr<SliceJob> job;
         bool inWorker;
