@@ -178,6 +178,18 @@ QString ReceivablesStatement(const ReceivablesQuery &query, bool codePointKeys)
     if (query.sorrend == KintlevosegSorrend::Cim)
         s << QStringLiteral("  left join ingatlan on ingatlan.kod = sz.ingatlankod")
           << QStringLiteral("  left join utcakod on utcakod.kod = ingatlan.utcakod");
+    // A contract whose credit pays its debts to the fillér (nothing not yet due, no bucket
+    // in credit) shows only zeros once the credit is set against them: it is not sent at all,
+    // which on the demo year is half the contracts. (What only rounds to zero is left out
+    // after apportioning below.)
+    QStringList buckets, owed;
+    for (int b = 1; b <= kBucketCount; ++b) {
+        buckets << QStringLiteral("g.s%1").arg(b + 1);
+        owed << QStringLiteral("coalesce(g.s%1, 0)").arg(b + 1);
+    }
+    s << QStringLiteral(" where not (coalesce(g.s1, 0) = 0 and coalesce(greatest(%1), 0) <= 0 and coalesce(g.s0, 0) >= 0")
+             .arg(buckets.join(QStringLiteral(", ")))
+      << QStringLiteral("            and coalesce(g.s0, 0) + %1 = 0)").arg(owed.join(QStringLiteral(" + ")));
     s << QStringLiteral(" order by %1 nulls last, g.szerz").arg(key.contract);
     return s.join(QLatin1Char('\n'));
 }
@@ -215,7 +227,7 @@ Result<ReceivablesResult> LoadReceivables(QSqlDatabase db, const ReceivablesQuer
     const db::ResultView v(q);
     if (!v.valid())
         return R::failure(QStringLiteral("A kintlévőségek olvasása csak PostgreSQL kapcsolaton működik."));
-    // The amounts first; the names are read only for the rows that stay (about half of them).
+    // The amounts first; the names are read only for the rows that stay.
     QList<ReceivablesRow> rows;
     rows.reserve(v.rows());
     for (int i = 0; i < v.rows(); ++i) {

@@ -303,6 +303,62 @@ TEST_F(BalancesTest, ReceivablesSettleTheOldestBucketFirstAndDropSettledContract
     EXPECT_EQ(ReceivablesFilterLine(q), " Elszámolás dátum: 2012.03.31  *  Besorolás: ");
 }
 
+// Only a contract that is settled to the fillér, with nothing not yet due, is left out; one
+// that only rounds to zero is left out too, and anything else stays with what it shows.
+TEST_F(BalancesTest, ReceivablesLeaveOutExactlyTheContractsShowingOnlyZeros)
+{
+    struct Case {
+        const char *name;
+        double debt, paid;
+        double notYetDue;   // an invoice performed after R
+        bool shown;
+        double tulfizet, lenemjart, total;
+    };
+    const Case cases[] = {
+        {"settled", 1000, 1000, 0, false, 0, 0, 0},
+        {"settled, a bill not yet due", 1000, 1000, 500, true, 0, -500, 0},
+        {"credit left", 1000, 1200, 0, true, 200, 0, 200},
+        {"settled but for fillérs", 1000.4, 1000, 0, false, 0, 0, 0},
+        {"refunded beyond the credit", 0, -300, 0, true, -300, 0, -300},
+        {"storno settles the debt", 1000, 0, 0, false, 0, 0, 0},
+    };
+    QHash<int, const Case *> byContract;
+    int n = 0;
+    for (const Case &c : cases) {
+        const int kod = contract(QString::fromUtf8(c.name));
+        byContract.insert(kod, &c);
+        const auto number = [&] { return QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')); };
+        if (c.debt != 0)
+            doc({.szam = number(), .szerzodes = kod, .brutto = c.debt, .datum = QDate(2012, 1, 20), .telj = QDate(2012, 1, 15)});
+        if (QLatin1String(c.name) == QLatin1String("storno settles the debt"))
+            doc({.szam = number(), .szerzodes = kod, .brutto = -c.debt, .datum = QDate(2012, 2, 20), .telj = QDate(2012, 2, 15)});
+        if (c.paid != 0)
+            pay("-", kod, c.paid, QDate(2012, 3, 1));
+        if (c.notYetDue != 0)
+            doc({.szam = number(), .szerzodes = kod, .brutto = c.notYetDue, .datum = QDate(2012, 3, 30), .telj = QDate(2012, 4, 30)});
+    }
+    ReceivablesQuery q;
+    q.ev = 2012;
+    q.ho = 3;
+    q.besorolasok = {classA};
+    auto res = LoadReceivables(db(), q);
+    ASSERT_TRUE(res.ok()) << res.error().toStdString();
+    QSet<int> shown;
+    for (const ReceivablesRow &r : res.value().rows) {
+        const Case *c = byContract.value(r.szerzodesKod);
+        if (!c)
+            continue;
+        shown << r.szerzodesKod;
+        EXPECT_TRUE(c->shown) << c->name;
+        EXPECT_DOUBLE_EQ(r.tulfizet, c->tulfizet) << c->name;
+        EXPECT_DOUBLE_EQ(r.lenemjart, c->lenemjart) << c->name;
+        EXPECT_DOUBLE_EQ(r.osszesen(), c->total) << c->name;
+    }
+    for (auto it = byContract.cbegin(); it != byContract.cend(); ++it)
+        if (it.value()->shown)
+            EXPECT_TRUE(shown.contains(it.key())) << it.value()->name;
+}
+
 TEST_F(BalancesTest, ReceivablesRowsComeInTheOrderTheirFirstDocumentTakes)
 {
     const int other = contract(QStringLiteral("Abel Anna"));
