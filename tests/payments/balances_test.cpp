@@ -28,15 +28,25 @@ protected:
         q.besorolasok = {classA, classB};
         return q;
     }
-    ReceivablesRow receivablesAt(int ev, int ho)
+    ReceivablesQuery receivablesQuery(int ev, int ho) const
     {
         ReceivablesQuery q;
         q.ev = ev;
         q.ho = ho;
         q.besorolasok = {classA};
-        auto r = LoadReceivables(db(), q);
+        return q;
+    }
+    // Every row of the analysis at the end of the month (empty when it failed).
+    QList<ReceivablesRow> receivablesRows(int ev, int ho)
+    {
+        auto r = LoadReceivables(db(), receivablesQuery(ev, ho));
         EXPECT_TRUE(r.ok()) << r.error().toStdString();
-        return r.ok() && !r.value().rows.isEmpty() ? r.value().rows.first() : ReceivablesRow{};
+        return r.ok() ? r.value().rows : QList<ReceivablesRow>{};
+    }
+    ReceivablesRow receivablesAt(int ev, int ho)
+    {
+        const QList<ReceivablesRow> rows = receivablesRows(ev, ho);
+        return rows.isEmpty() ? ReceivablesRow{} : rows.first();
     }
     int k = 0;
 };
@@ -289,18 +299,13 @@ TEST_F(BalancesTest, ReceivablesSettleTheOldestBucketFirstAndDropSettledContract
     pay("-", k, 1500, QDate(2012, 3, 20));
     doc({.szam = "00000003", .szerzodes = other, .brutto = 700, .datum = QDate(2012, 3, 5), .telj = QDate(2012, 3, 5)});
     pay("00000003", other, 700, QDate(2012, 3, 20));
-    ReceivablesQuery q;
-    q.ev = 2012;
-    q.ho = 3;
-    q.besorolasok = {classA};
-    auto res = LoadReceivables(db(), q);
-    ASSERT_TRUE(res.ok()) << res.error().toStdString();
-    ASSERT_EQ(res.value().rows.size(), 1);
-    const ReceivablesRow &r = res.value().rows.first();
+    const QList<ReceivablesRow> rows = receivablesRows(2012, 3);
+    ASSERT_EQ(rows.size(), 1);
+    const ReceivablesRow &r = rows.first();
     EXPECT_DOUBLE_EQ(r.honap[5], 0);      // 790 days old: settled first
     EXPECT_DOUBLE_EQ(r.honap[0], -500);
     EXPECT_DOUBLE_EQ(r.eventuli(), 0);
-    EXPECT_EQ(ReceivablesFilterLine(q), " Elszámolás dátum: 2012.03.31  *  Besorolás: ");
+    EXPECT_EQ(ReceivablesFilterLine(receivablesQuery(2012, 3)), " Elszámolás dátum: 2012.03.31  *  Besorolás: ");
 }
 
 // Only a contract that is settled to the fillér, with nothing not yet due, is left out; one
@@ -337,14 +342,8 @@ TEST_F(BalancesTest, ReceivablesLeaveOutExactlyTheContractsShowingOnlyZeros)
         if (c.notYetDue != 0)
             doc({.szam = number(), .szerzodes = kod, .brutto = c.notYetDue, .datum = QDate(2012, 3, 30), .telj = QDate(2012, 4, 30)});
     }
-    ReceivablesQuery q;
-    q.ev = 2012;
-    q.ho = 3;
-    q.besorolasok = {classA};
-    auto res = LoadReceivables(db(), q);
-    ASSERT_TRUE(res.ok()) << res.error().toStdString();
     QSet<int> shown;
-    for (const ReceivablesRow &r : res.value().rows) {
+    for (const ReceivablesRow &r : receivablesRows(2012, 3)) {
         const Case *c = byContract.value(r.szerzodesKod);
         if (!c)
             continue;
