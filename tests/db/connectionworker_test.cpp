@@ -1,5 +1,6 @@
 #include "db_fixture.h"
 #include "db/connectionworker.h"
+#include "db/query.h"
 #include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
@@ -26,7 +27,23 @@ int backendOf(ConnectionWorker &w)
 
 } // namespace
 
-class WorkerPool : public test::DbTest {};
+class WorkerPool : public test::DbTest {
+protected:
+    // First column of the first row of a statement with bound values.
+    QString value(const QString &sql, const QVariantList &params)
+    {
+        QSqlQuery q(db());
+        if (!db::exec(q, sql, params) || !q.next())
+            return QString();
+        return q.value(0).toString();
+    }
+    // Until the server process is gone (ended by pg_terminate_backend or a closed connection).
+    void waitUntilGone(int pid)
+    {
+        for (int i = 0; i < 100 && value(QStringLiteral("select count(*) from pg_stat_activity where pid = ?"), {pid}) != QStringLiteral("0"); ++i)
+            QThread::msleep(20);
+    }
+};
 
 // A worker given back is lent again with the same connection: the next run starts warm.
 TEST_F(WorkerPool, KeptWorkerIsLentAgain)
@@ -56,9 +73,8 @@ TEST_F(WorkerPool, EndedSessionIsReplaced)
         first = backendOf(*w);
         ASSERT_GT(first, 0);
     }
-    ASSERT_EQ(scalar(QStringLiteral("select pg_terminate_backend(%1)").arg(first)), QStringLiteral("true"));
-    for (int i = 0; i < 100 && scalar(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(first)) != QStringLiteral("0"); ++i)
-        QThread::msleep(20);
+    ASSERT_EQ(value(QStringLiteral("select pg_terminate_backend(?)"), {first}), QStringLiteral("true"));
+    waitUntilGone(first);
     WorkerLease w = borrowWorker(settings());
     const int now = backendOf(*w);
     EXPECT_GT(now, 0);
@@ -82,8 +98,7 @@ TEST_F(WorkerPool, WorkerLeftInTransactionIsNotKept)
         w->wait();
         ASSERT_EQ(scalar(QStringLiteral("select count(*) from pg_locks where relation = 't'::regclass")), QStringLiteral("1"));
     }
-    for (int i = 0; i < 100 && scalar(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(first)) != QStringLiteral("0"); ++i)
-        QThread::msleep(20);
+    waitUntilGone(first);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from pg_locks where relation = 't'::regclass")), QStringLiteral("0"));
     WorkerLease w = borrowWorker(settings());
     EXPECT_NE(backendOf(*w), first);
