@@ -94,6 +94,7 @@ void ContractPrefetch::read(const ContractSelection &selection, QSqlDatabase db)
             const int count = opened ? listed.value() : 0;
             const int full = std::min(m_sliceSize, std::max(kFirstSlice, (count + 3) / 4));
             int size = std::min(full, kFirstSlice);
+            int taken = 0;
             answerOpen(std::move(listed));
             while (opened) {
                 {
@@ -104,7 +105,14 @@ void ContractPrefetch::read(const ContractSelection &selection, QSqlDatabase db)
                     if (m_stop)
                         break;
                 }
-                auto slice = stream.next(size);
+                // What is left for the last two slices is split between them evenly, so
+                // that the two writers finish about together (a full slice and a small
+                // remainder would leave one of them writing alone at the end).
+                const int left = count - taken;
+                const int take = left > size && left <= 2 * size ? (left + 1) / 2 : size;
+                auto slice = stream.next(take);
+                if (slice.ok())
+                    taken += int(slice.value().contracts.size());
                 size = std::min(full, size * 2);
                 const bool last = !slice.ok() || slice.value().contracts.isEmpty();
                 push(std::move(slice));

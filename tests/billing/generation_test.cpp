@@ -1,3 +1,4 @@
+#include "billing/contractprefetch.h"
 #include "billing/explanation.h"
 #include "billing/invoicing.h"
 #include "billing/preinvoiceengine.h"
@@ -631,6 +632,29 @@ TEST_F(GenerationTest, SlicesWrittenSideBySideKeepListOrder)
     for (int k : failed.value().madeKeys)
         kept << QString::number(k);
     EXPECT_EQ(kept.join(QLatin1Char(',')), scalar(QStringLiteral("select coalesce(string_agg(kod::text, ',' order by kod), '') from szamla")));
+}
+
+// The reader splits what is left for the last two slices evenly between them, so that the
+// two writers finish about together instead of one writing a small remainder alone.
+TEST_F(GenerationTest, LastTwoSlicesShareWhatIsLeft)
+{
+    const QList<int> cs = rentContracts(QStringLiteral("Szeletelt"), 9);
+    ContractPrefetch stream(db(), 4);
+    auto listed = stream.open(monthly({classA}));
+    ASSERT_TRUE(listed.ok()) << listed.error().toStdString();
+    EXPECT_EQ(listed.value(), 9);
+    QList<int> sizes, read;
+    for (;;) {
+        auto slice = stream.next();
+        ASSERT_TRUE(slice.ok()) << slice.error().toStdString();
+        if (slice.value().contracts.isEmpty())
+            break;
+        sizes << int(slice.value().contracts.size());
+        for (const ContractData &c : slice.value().contracts)
+            read << c.kod;
+    }
+    EXPECT_EQ(sizes, (QList<int>{4, 3, 2}));
+    EXPECT_EQ(read, cs);
 }
 
 // The next slice is read on a second connection while one is written. Whichever way the
