@@ -2,7 +2,6 @@
 #include "core/numbers.h"
 #include "db/query.h"
 #include "payments/chargedamount.h"
-#include "payments/keyarray.h"
 #include <QHash>
 #include <QSqlQuery>
 
