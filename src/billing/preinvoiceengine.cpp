@@ -285,6 +285,79 @@ void writeSlice(const RunContext &ctx, SliceJob &job)
     job.finished = true;
 }
 
+// The slices handed to the second writer, which writes them one after the other. The run
+// hands a slice over whenever none is waiting there and writes it itself otherwise, so that
+// the worker finds its next slice at hand when it finishes one instead of waiting while the
+// run writes.
+class HandOver {
+public:
+    void push(std::shared_ptr<SliceJob> job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_waiting.push_back(std::move(job));
+        }
+        m_changed.notify_all();
+    }
+    bool hasWaiting()
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_waiting.empty();
+    }
+    // A slice not yet taken up by the worker, for the run to write itself (none: null).
+    std::shared_ptr<SliceJob> takeBack()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_waiting.empty())
+            return nullptr;
+        auto job = std::move(m_waiting.back());
+        m_waiting.pop_back();
+        return job;
+    }
+    // Until the slice is written (or failed).
+    void waitFor(const SliceJob &job)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return job.finished.load(); });
+    }
+    // No more slices: the worker ends once it has written what it holds.
+    void close()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_changed.notify_all();
+    }
+    // The worker's side: writes what is handed over until closed.
+    void serve(const RunContext &ctx)
+    {
+        for (;;) {
+            std::shared_ptr<SliceJob> job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_closed || !m_waiting.empty(); });
+                if (m_waiting.empty())
+                    return;
+                job = std::move(m_waiting.front());
+                m_waiting.pop_front();
+            }
+            writeSlice(ctx, *job);
+            {
+                // (Taken after the slice is marked finished, so that a waiter cannot miss it.)
+                std::lock_guard lock(m_mutex);
+            }
+            m_changed.notify_all();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::shared_ptr<SliceJob>> m_waiting;
+    bool m_closed = false;
+};
+
 // Frees the slices a run is done with on a thread of its own: a slice is some hundred
 // thousand strings and lists, allocated by the reader's thread, and freeing them took the
 // run's thread about as long as planning the next slice.
@@ -465,7 +538,7 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
     const bool csakTorles = torles && !options.felulIras;
 
     // Slices are written on the run's own connection and, beside it, by a worker on a
-    // connection of its own: while one slice is written, so is the next. (Lent before the
+    // connection of its own (see HandOver): while one slice is written, so is the next. (Lent before the
     // contracts are listed, so that a connection still to be opened opens meanwhile.)
     // Inside a transaction of the caller's everything is written on its connection.
     WorkerLease worker;
@@ -530,15 +603,38 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
             }
         }
     };
-    // Accounts the slices at the front that are over; with all, waits for the rest.
+    // The second writer serves the hand-over until the run closes it (also on every way out).
+    HandOver handOver;
+    struct Closer {
+        HandOver &handOver;
+        ConnectionWorker *serving = nullptr;
+        ~Closer()
+        {
+            handOver.close();
+            if (serving)
+                serving->wait();
+        }
+    } closer{handOver};
+    if (worker && worker->ready()) {
+        worker->start([&handOver, own = ctx](QSqlDatabase db) mutable {
+            own.db = db;
+            handOver.serve(own);
+        });
+        closer.serving = worker.get();
+    }
+    // Accounts the slices at the front that are over; with all, waits for the rest (and
+    // writes here what the worker has not taken up yet, rather than wait for it).
     const auto flush = [&](bool all) {
+        if (all)
+            while (auto job = handOver.takeBack())
+                writeSlice(ctx, *job);
         while (!queue.empty()) {
             Queued &q = queue.front();
             // (A finished slice is accounted at once: the worker may be writing a later one.)
             if (q.inWorker && !q.job->finished) {
                 if (!all)
                     break;
-                worker->wait();
+                handOver.waitFor(*q.job);
             }
             accountJob(*q.job);
             disposer.dispose(std::move(q.job));
@@ -630,12 +726,8 @@ Result<GenerationSummary> PreInvoiceEngine::run(const ContractSelection &selecti
             }
             break;
         }
-        if (worker && !worker->busy() && worker->ready()) {
-            RunContext own = ctx;
-            worker->start([job, own](QSqlDatabase db) mutable {
-                own.db = db;
-                writeSlice(own, *job);
-            });
+        if (closer.serving && !handOver.hasWaiting()) {
+            handOver.push(job);
             queue.push_back({job, true});
         } else {
             writeSlice(ctx, *job);
