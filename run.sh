@@ -40,7 +40,7 @@ ensure_printer
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   step "no display (DISPLAY is not set): running the headless demonstration instead"
-  exec "$CLI" "${CLI_INI[@]}" demo
+  exec "$CLI" "${CLI_INI[@]}" demo --pdf-folder "$ARCHIVE_DIR"
 fi
 step "starting Tovrin"
 exec "$BIN_DIR/tovrin"

@@ -3,6 +3,9 @@
 
 VAR_DIR="$TOVRIN_ROOT/var"
 PG_DIR="$VAR_DIR/pg"
+# Printed documents (the private PDF printer) and the invoices' PDF archive, side by side.
+PDF_DIR="$VAR_DIR/pdf"
+ARCHIVE_DIR="$VAR_DIR/szamla-pdf"
 PGPASS_FILE="$VAR_DIR/pgpass"
 ADMIN_FILE="$VAR_DIR/admin-jelszo.txt"
 
@@ -83,22 +86,25 @@ Port=$2
 
 [Ev]
 NyitottEv=$(date +%Y)
+
+[Invoice]
+def_szamla_PDF_directory=$ARCHIVE_DIR
 INI
 }
 
 # A printer for the program's start-up check: the machine's own, or a private CUPS with a
-# PDF printer whose output lands in var/pdf.
+# PDF printer whose output lands in var/pdf, one file per job named after the job's title.
 ensure_printer() {
   if lpstat -e 2>/dev/null | grep -q .; then
     step "printer: $(lpstat -e | head -n 1)"
     return
   fi
   local cups="$VAR_DIR/cups"
-  mkdir -p "$cups/spool" "$cups/cache" "$cups/log" "$cups/state" "$VAR_DIR/pdf"
-  chmod 1777 "$VAR_DIR/pdf"
+  mkdir -p "$cups/spool" "$cups/cache" "$cups/log" "$cups/state" "$PDF_DIR"
+  chmod 1777 "$PDF_DIR"
   export CUPS_SERVER="$cups/cups.sock"
   if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
-    step "no printer: starting a private CUPS with a PDF printer (output in $VAR_DIR/pdf)"
+    step "no printer: starting a private CUPS with a PDF printer (output in $PDF_DIR)"
     cat > "$cups/cupsd.conf" <<CONF
 Listen $cups/cups.sock
 LogLevel warn
@@ -129,19 +135,49 @@ PageLog $cups/log/page_log
 FileDevice Yes
 Sandboxing Relaxed
 CONF
-    [ -f /etc/cups/cups-pdf.conf ] && as_root sh -c "sed 's|^#\\?Out .*|Out $VAR_DIR/pdf|' /etc/cups/cups-pdf.conf > /etc/cups/cups-pdf-Tovrin_PDF.conf" || true
     as_root /usr/sbin/cupsd -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" 2>>"$cups/log/start.log" || die "cupsd did not start (see $cups/log)"
     for _ in $(seq 1 50); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.2; done
   fi
-  if ! lpstat -p Tovrin_PDF >/dev/null 2>&1; then
-    local ppd
-    ppd=$(ls /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
-    if [ -n "$ppd" ] && [ -x /usr/lib/cups/backend/cups-pdf ]; then
-      lpadmin -p Tovrin_PDF -E -v cups-pdf:/ -P "$ppd" || die "the PDF printer could not be set up"
-    else
-      lpadmin -p Tovrin_PDF -E -v "file:///dev/null" -m raw 2>/dev/null || die "no PDF printer driver"
-    fi
+  local ppd
+  ppd=$(ls /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
+  if [ -z "$ppd" ] || [ ! -x /usr/lib/cups/backend/cups-pdf ]; then
+    lpstat -p Tovrin_PDF >/dev/null 2>&1 || lpadmin -p Tovrin_PDF -E -v "file:///dev/null" -m raw 2>/dev/null || die "no PDF printer driver"
     lpadmin -d Tovrin_PDF
+    step "printer: Tovrin_PDF (no PDF driver installed: printed documents are not kept)"
+    return
   fi
-  step "printer: Tovrin_PDF (private CUPS, PDF files in $VAR_DIR/pdf)"
+  # cups-pdf reads the configuration named after the queue's device (cups-pdf:/Tovrin_PDF):
+  # output into var/pdf, the file named after the job's title (the document number and copy),
+  # not after the temporary file the program hands over.
+  local conf=/etc/cups/cups-pdf-Tovrin_PDF.conf wanted
+  wanted=$(printf 'Out %s\nAnonDirName %s\nTitlePref 1\nLabel 0\n' "$PDF_DIR" "$PDF_DIR")
+  local fresh=0
+  if [ "$(cat "$conf" 2>/dev/null)" != "$wanted" ]; then
+    printf '%s\n' "$wanted" | as_root tee "$conf" >/dev/null || die "cannot write $conf"
+    fresh=1
+  fi
+  if ! lpstat -v Tovrin_PDF 2>/dev/null | grep -q 'cups-pdf:/Tovrin_PDF$'; then
+    lpadmin -p Tovrin_PDF -E -v cups-pdf:/Tovrin_PDF -P "$ppd" 2>/dev/null || die "the PDF printer could not be set up"
+    lpadmin -d Tovrin_PDF
+    fresh=1
+  fi
+  [ "$fresh" = 1 ] && check_pdf_printer "$cups"
+  step "printer: Tovrin_PDF (private CUPS, one PDF file per print job in $PDF_DIR)"
+}
+
+# check_pdf_printer CUPS_DIR — once, when the PDF printer is set up: a job titled like the
+# program's jobs must come out as a file of that name in var/pdf.
+check_pdf_printer() {
+  local name="Tovrin_proba_$$" input=/usr/share/cups/data/default-testpage.pdf file
+  file="$PDF_DIR/$name.pdf"
+  rm -f "$file"
+  if [ -f "$input" ]; then
+    lp -d Tovrin_PDF -t "$name" "$input" >/dev/null || die "the PDF printer refused a test job"
+  else
+    printf 'Tovrin\n' | lp -d Tovrin_PDF -t "$name" >/dev/null || die "the PDF printer refused a test job"
+  fi
+  for _ in $(seq 1 150); do [ -s "$file" ] && break; sleep 0.2; done
+  [ -s "$file" ] || die "the PDF printer's test job did not arrive as $file (see $1/log/error_log)"
+  rm -f "$file"
+  step "PDF printer checked: a job titled $name arrived as $file"
 }

@@ -49,6 +49,7 @@ BasicSettings BasicSettingsFrom(const TMainTable &c)
     s.csekkExpDir = c.def_csekk_exp_directory;
     s.csekkDir = c.def_csekk_directory;
     s.masodBiz = c.MasodBiz;
+    s.qrFizmodok = c.QrKodFizmodok;
     return s;
 }
 
@@ -72,6 +73,7 @@ QStringList ApplyBasicSettings(TMainTable &c, const BasicSettings &v)
     logged(c.InvPrinter1_2bin, QString::number(v.bin2), QStringLiteral("Számla 2. példányait nyomtató bemenet: "));
     logged(c.szamla_cimzes_x, QString::number(v.cimzesX), QStringLiteral("Ablakos boríték címzés ablak hely (x) módosítása: "));
     logged(c.szamla_cimzes_y, QString::number(v.cimzesY), QStringLiteral("Ablakos boríték címzés ablak hely (y) módosítása: "));
+    logged(c.QrKodFizmodok, v.qrFizmodok, QStringLiteral("QR kód a számlán ezeknél a fizetésmódoknál: "));
     c.def_penzint_exp_directory = v.penzintExpDir;
     c.def_penzint_directory = v.penzintDir;
     c.def_penzint_FELHKI_directory = v.felhkiDir;

@@ -28,6 +28,7 @@ struct BasicSettings {
     QString csekkExpDir;
     QString csekkDir;
     QString masodBiz;
+    QString qrFizmodok;              // payment method keys with the pay-by-phone code ("1,2")
 };
 
 // The window's starting values from the configuration (positions 0 and paper sources 259

@@ -1,4 +1,5 @@
 #include "app/company.h"
+#include "core/address.h"
 #include "db/query.h"
 #include <QSqlDriver>
 #include <QSqlField>
@@ -10,6 +11,7 @@ const QList<CompanyField> &CompanyFields()
 {
     static const QList<CompanyField> fields = {
         {QStringLiteral("va_nev"), QStringLiteral("Név"), true, false},
+        {QStringLiteral("va_iranyitoszam"), QStringLiteral("Irányítószám"), true, false},
         {QStringLiteral("va_varos"), QStringLiteral("Város"), true, false},
         {QStringLiteral("va_cim"), QStringLiteral("Cím"), true, false},
         {QStringLiteral("va_osztaly"), QStringLiteral("Osztály"), true, false},
@@ -77,6 +79,14 @@ std::optional<QString> CompanyBicError(const QString &bic)
     if (plain)
         return std::nullopt;
     return QStringLiteral("A BIC mező 8 vagy 11 betűből, számjegyből állhat: \"%1\".").arg(t);
+}
+
+std::optional<QString> CompanyPostalCodeError(const QString &postalCode)
+{
+    const QString t = postalCode.trimmed();
+    if (t.isEmpty() || IsPostalCode(t))
+        return std::nullopt;
+    return QStringLiteral("Az irányítószám négy számjegyből áll: \"%1\".").arg(t);
 }
 
 QString SubmitterCodeForm(const QString &code)

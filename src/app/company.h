@@ -32,6 +32,10 @@ std::optional<QString> CompanyChangeText(const QString &column, const QString &n
 // good or an empty one (the QR code on invoices is then left without it).
 std::optional<QString> CompanyBicError(const QString &bic);
 
+// Why a typed postal code is none: a Hungarian postal code is four digits. None for a good or
+// an empty one.
+std::optional<QString> CompanyPostalCodeError(const QString &postalCode);
+
 inline const QString kCompanyLogOperation = QStringLiteral("VÁLLALAT TÖRZS");
 
 // A submitter code in the bank's form: 12 significant characters and 4 blanks.

@@ -1,4 +1,5 @@
 #include "billing/hctqr.h"
+#include "core/giroszam.h"
 #include <QTimeZone>
 #include <qrencode.h>
 
@@ -6,17 +7,11 @@ namespace tovrin {
 
 QString ibanFromGiro(const QString &giro)
 {
-    QString digits;
-    for (const QChar c : giro) {
-        if (c.isDigit())
-            digits += c;
-        else if (c != u'-' && c != u' ')
-            return {};
-    }
+    QString digits = GiroDigits(giro);
+    if (digits.isEmpty())
+        return {};
     if (digits.size() == 16)
         digits += QStringLiteral("00000000");
-    if (digits.size() != 24)
-        return {};
     // Country code moved behind the account, letters as numbers (H = 17, U = 30), "00".
     const QString numeric = digits + QStringLiteral("173000");
     int rest = 0;
@@ -24,6 +19,12 @@ QString ibanFromGiro(const QString &giro)
         rest = (rest * 10 + c.digitValue()) % 97;
     const int check = 98 - rest;
     return QStringLiteral("HU%1%2").arg(check, 2, 10, QLatin1Char('0')).arg(digits);
+}
+
+QString hctBic(const QString &bic)
+{
+    const QString t = bic.trimmed().toUpper();
+    return t.size() == 8 ? t + QStringLiteral("XXX") : t;
 }
 
 QByteArray hctPayload(const HctPayment &p)
@@ -34,9 +35,9 @@ QByteArray hctPayload(const HctPayment &p)
         ? end.toString(QStringLiteral("yyyyMMddHHmmss")) + (offsetHours >= 0 ? u'+' : u'-') + QString::number(std::abs(offsetHours))
         : QString();
     const QStringList fields{
-        QStringLiteral("HCT"), QStringLiteral("001"), QStringLiteral("1"), p.bic, p.name.left(70), p.iban,
+        QStringLiteral("HCT"), QStringLiteral("001"), QStringLiteral("1"), hctBic(p.bic), p.name.left(70), p.iban,
         QStringLiteral("HUF") + QString::number(p.amount), validity, QStringLiteral("RENT"), p.invoiceNumber,
-        QString(), QString(), p.invoiceNumber, p.payerId, QString(), QString()};
+        QString(), QString(), p.invoiceNumber, p.payerId, QString(), QString(), QString()};
     QByteArray out;
     for (const QString &f : fields) {
         // A line break inside a field would shift every field after it.

@@ -48,6 +48,10 @@ ArchiveOutcome archiveInvoices(const DbSettings &server, const InvoicePrintSetti
                                const ArchiveControl &control)
 {
     ArchiveOutcome outcome;
+    if (settings.pdfDirectory.trimmed().isEmpty()) {
+        outcome.error = kNoPdfFolderMessage;
+        return outcome;
+    }
     std::atomic_int next{0};
     std::atomic_int done{0};
     std::atomic_bool failed{false};
@@ -78,6 +82,10 @@ ArchiveOutcome archiveInvoices(const DbSettings &server, const InvoicePrintSetti
                     if (!r) {
                         fail(r.error());
                         break;
+                    }
+                    {
+                        QMutexLocker lock(&mutex);
+                        outcome.hctNotes.add(r.value().hctSkip);
                     }
                     // Only a complete file marks the document archived.
                     mark.addBindValue(keys.at(i));

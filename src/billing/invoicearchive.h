@@ -39,9 +39,11 @@ struct ArchiveOutcome {
     int written = 0;
     bool stopped = false;
     QString error;           // the first failure (the run stops there)
+    HctNotes hctNotes;       // why written documents carry no pay-by-phone code
 };
 
 // Archives the documents on `workers` threads, each with its own connection to the server.
+// Refused without a PDF folder.
 ArchiveOutcome archiveInvoices(const DbSettings &server, const InvoicePrintSettings &settings,
                                const QList<int> &keys, const ArchiveControl &control = {});
 

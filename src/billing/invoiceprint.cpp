@@ -1,6 +1,9 @@
 #include "billing/invoiceprint.h"
 #include "billing/hctqr.h"
+#include "core/address.h"
 #include "core/amountwords.h"
+#include "core/giroszam.h"
+#include "core/input.h"
 #include "reports/printjob.h"
 #include "reports/archivepdf.h"
 #include "reports/reportexport.h"
@@ -102,6 +105,8 @@ InvoicePrintSettings InvoicePrintSettings::fromConfig(const TMainTable &c, const
     s.databaseName = databaseName;
     s.representativeName = c.KozosKepviselo;
     s.inputSlots = parseInputSlots(c.InvPrinter1_InputSlots);
+    // A setting that cannot be read keeps the default (cash and transfer).
+    s.qrPaymentMethods = ParseKeyListInput(c.QrKodFizmodok).valueOr(s.qrPaymentMethods);
     return s;
 }
 
@@ -147,14 +152,14 @@ FormDefinition TSzamlaReport1(const InvoicePrintSettings &settings, const QStrin
         return a.isEmpty() && b.isEmpty() ? QString() : a + QStringLiteral(" - ") + b;
     });
     computed(QStringLiteral("IszamTelep"), [](const FormRecord &r) {
-        return r.value(QStringLiteral("szamla_partneriszam")).toString() + u' ' + r.value(QStringLiteral("szamla_partnertelepules")).toString()
-               + QStringLiteral(", ") + r.value(QStringLiteral("szamla_partnerutca")).toString();
+        return AddressLine(r.value(QStringLiteral("szamla_partneriszam")).toString(), r.value(QStringLiteral("szamla_partnertelepules")).toString(),
+                           r.value(QStringLiteral("szamla_partnerutca")).toString());
     });
     computed(QStringLiteral("vegosszeg"), [](const FormRecord &r) { return num(r.value(QStringLiteral("szamla_brutto"))); });
     computed(QStringLiteral("Fizvegosszeg"), [](const FormRecord &r) { return num(r.value(QStringLiteral("szamla_fizetendo"))); });
+    // The stored property description may begin with the town itself.
     computed(QStringLiteral("Telepules_Ingatlan_Adatsor"), [](const FormRecord &r) {
-        return r.value(QStringLiteral("szamla_ingatlan_telepules")).toString() + QStringLiteral(", ")
-               + r.value(QStringLiteral("ingatlan_adatsor")).toString();
+        return TownAndLine(r.value(QStringLiteral("szamla_ingatlan_telepules")).toString(), r.value(QStringLiteral("ingatlan_adatsor")).toString());
     });
     computed(QStringLiteral("FogyKod"), [](const FormRecord &r) {
         const QVariant p = r.value(QStringLiteral("szamla_partnerkod"));
@@ -177,7 +182,8 @@ FormDefinition TSzamlaReport1(const InvoicePrintSettings &settings, const QStrin
         return old ? r.value(QStringLiteral("SZAMLA_Kerekites1")) : r.value(QStringLiteral("SZAMLA_Kerekites2"));
     });
     computed(QStringLiteral("cim"), [](const FormRecord &r) {
-        return r.value(QStringLiteral("va_varos")).toString() + QStringLiteral(", ") + r.value(QStringLiteral("va_cim")).toString();
+        return AddressLine(r.value(QStringLiteral("va_iranyitoszam")).toString(), r.value(QStringLiteral("va_varos")).toString(),
+                           r.value(QStringLiteral("va_cim")).toString());
     });
     computed(QStringLiteral("jogvvege_nyomtatott"), [](const FormRecord &r) {
         const QDate d = r.value(QStringLiteral("szamla_jogvvege")).toDate();
@@ -191,13 +197,10 @@ FormDefinition TSzamlaReport1(const InvoicePrintSettings &settings, const QStrin
                + QStringLiteral(" számú számlát ") + (sztorno ? QStringLiteral("sztornózza.") : QStringLiteral("helyesbíti."));
     });
     computed(QStringLiteral("memo"), [copyLabel, today, dates](const FormRecord &r) {
-        const qint64 payable = qint64(std::llround(num(r.value(QStringLiteral("szamla_fizetendo")))));
-        QString memo = QStringLiteral("azaz ") + AmountToWords(payable);
-        if (copyLabel.contains(kCopyLabel))
-            memo += QStringLiteral("\n\nA másolat készült: ") + today.toString(dates);
-        return memo;
+        return invoiceAmountMemo(num(r.value(QStringLiteral("szamla_fizetendo"))), copyLabel, today, dates);
     });
-    computed(QStringLiteral("hct_payload"), [](const FormRecord &r) { return QString::fromUtf8(invoiceHctPayload(r)); });
+    const QList<int> qrMethods = settings.qrPaymentMethods;
+    computed(QStringLiteral("hct_payload"), [qrMethods](const FormRecord &r) { return QString::fromUtf8(invoiceHct(r, qrMethods).payload); });
     def.detailComputed << FormComputed{QStringLiteral("szoveg"), [](const FormRecord &r) {
         const QString nev = r.value(QStringLiteral("tetel_nev")).toString();
         const QString megj = r.value(QStringLiteral("tetel_megjegyzes")).toString();
@@ -360,29 +363,85 @@ FormDefinition TSzamlaReport1(const InvoicePrintSettings &settings, const QStrin
     return def;
 }
 
-QByteArray invoiceHctPayload(const FormRecord &r)
+InvoiceHct invoiceHct(const FormRecord &r, const QList<int> &paymentMethods)
 {
+    InvoiceHct out;
     const QString number = r.value(QStringLiteral("szamla_bizonylatszam")).toString().trimmed();
     const double payable = num(r.value(QStringLiteral("szamla_fizetendo")));
-    const QString iban = ibanFromGiro(r.value(QStringLiteral("va_banksz")).toString());
-    if (number.isEmpty() || number == QLatin1String("-") || payable <= 0 || iban.isEmpty())
-        return {};
+    const QVariant method = r.value(QStringLiteral("szamla_fizmodkod"));
+    const QString giro = r.value(QStringLiteral("va_banksz")).toString();
+    const QString bic = hctBic(r.value(QStringLiteral("va_bic")).toString());
+    const QDate due = r.value(QStringLiteral("szamla_fizhatdatum")).toDate();
+    if (number.isEmpty() || number == QLatin1String("-"))
+        out.skip = HctSkip::NotNumbered;
+    else if (payable <= 0)
+        out.skip = HctSkip::NothingToPay;
+    else if (method.isNull() || !paymentMethods.contains(method.toInt()))
+        out.skip = HctSkip::PaymentMethod;
+    else if (bic.isEmpty())
+        out.skip = HctSkip::NoBic;
+    else if (!CheckGiroszam(giro))
+        out.skip = HctSkip::BadAccount;
+    else if (!due.isValid())
+        out.skip = HctSkip::NoDueDate;
+    if (out.skip != HctSkip::None)
+        return out;
     HctPayment p;
-    p.bic = r.value(QStringLiteral("va_bic")).toString().trimmed();
+    p.bic = bic;
     p.name = r.value(QStringLiteral("va_nev")).toString();
-    p.iban = iban;
+    p.iban = ibanFromGiro(giro);
     p.amount = qint64(std::llround(payable));
-    p.dueDate = r.value(QStringLiteral("szamla_fizhatdatum")).toDate();
+    p.dueDate = due;
     p.invoiceNumber = number;
     const QVariant partner = r.value(QStringLiteral("szamla_partnerkod"));
     p.payerId = partner.isNull() ? QString() : partner.toString();
-    return hctPayload(p);
+    out.payload = hctPayload(p);
+    if (out.payload.isEmpty())
+        out.skip = HctSkip::TooLong;
+    return out;
+}
+
+QString invoiceAmountMemo(double payable, const QString &copyLabel, const QDate &today, const QString &dateFormat)
+{
+    QString memo = QStringLiteral("azaz ") + AmountToWords(qint64(std::llround(payable)));
+    if (copyLabel.contains(kCopyLabel))
+        memo += QStringLiteral("\n\nA másolat készült: ") + today.toString(dateFormat);
+    return memo;
+}
+
+void HctNotes::add(HctSkip skip)
+{
+    if (skip != HctSkip::None)
+        ++m_counts[skip];
+}
+
+void HctNotes::merge(const HctNotes &other)
+{
+    for (auto it = other.m_counts.cbegin(); it != other.m_counts.cend(); ++it)
+        m_counts[it.key()] += it.value();
+}
+
+QStringList HctNotes::lines() const
+{
+    QStringList out;
+    const auto count = [this](HctSkip s) { return m_counts.value(s); };
+    if (count(HctSkip::NoBic) > 0)
+        out << QStringLiteral("A vállalattörzsben nincs megadva a bank BIC kódja, ezért %1 bizonylatra nem került QR kód "
+                              "(Törzsek / Vállalattörzs, \"BIC:\").").arg(count(HctSkip::NoBic));
+    if (count(HctSkip::BadAccount) > 0)
+        out << QStringLiteral("A vállalattörzs bankszámlaszáma nem érvényes pénzforgalmi jelzőszám, ezért %1 bizonylatra nem került "
+                              "QR kód (Törzsek / Vállalattörzs, \"Bank szsz.:\").").arg(count(HctSkip::BadAccount));
+    if (count(HctSkip::NoDueDate) > 0)
+        out << QStringLiteral("%1 bizonylaton nincs fizetési határidő, ezekre nem került QR kód.").arg(count(HctSkip::NoDueDate));
+    if (count(HctSkip::TooLong) > 0)
+        out << QStringLiteral("%1 bizonylat adatai nem férnek el a QR kódban, ezekre nem került QR kód.").arg(count(HctSkip::TooLong));
+    return out;
 }
 
 Result<FormDocument> loadInvoiceDocument(QSqlDatabase db, int kod)
 {
     const SqlStatement master{{QStringLiteral("select s.*, get_ingatlan_adatsor(s.szamla_ingatlankod, false) as ingatlan_adatsor,"),
-                               QStringLiteral("       v.va_nev, v.va_varos, v.va_cim, v.va_adosz, v.va_banksz, v.va_bic,"),
+                               QStringLiteral("       v.va_nev, v.va_iranyitoszam, v.va_varos, v.va_cim, v.va_adosz, v.va_banksz, v.va_bic,"),
                                QStringLiteral("       p.penzintezet as partnerpenzint_szoveg"),
                                QStringLiteral("  from szamla s"),
                                QStringLiteral("  left join vallalat v on v.kod = s.tulaj_kod"),
@@ -420,11 +479,32 @@ SqlStatement originalPrintStatement(const QDate &from, const QDate &to, const QS
                          {QStringLiteral("szam1"), numberFrom}, {QStringLiteral("szam2"), numberTo}}};
 }
 
-QString invoiceArchiveFileName(const FormRecord &document)
+QString invoiceFileStem(const FormRecord &document)
 {
     const QString number = document.value(QStringLiteral("szamla_bizonylatszam")).toString().trimmed();
     const bool second = document.value(QStringLiteral("masodbiz")).toString() == QLatin1String("I");
-    return (second ? QStringLiteral("BIZ") : QString()) + number + QStringLiteral(".pdf");
+    return (second ? QStringLiteral("BIZ") : QString()) + number;
+}
+
+QString invoiceArchiveFileName(const FormRecord &document)
+{
+    return invoiceFileStem(document) + QStringLiteral(".pdf");
+}
+
+ReportDocument renderInvoice(const FormDocument &document, const InvoicePrintSettings &settings, const QString &copyLabel,
+                             const QString &title, const QDate &today)
+{
+    FormDefinition def = TSzamlaReport1(settings, copyLabel, title, today);
+    // Number and title, each only when there is one: a pre-invoice has no number, and a
+    // second-kind document without a configured name no title.
+    QStringList parts;
+    const QString number = document.master.value(QStringLiteral("szamla_bizonylatszam")).toString().trimmed();
+    if (!number.isEmpty() && number != QLatin1String("-"))
+        parts << number;
+    if (const QString printed = invoiceTitle(document.master, settings, title).trimmed(); !printed.isEmpty())
+        parts << printed;
+    def.title = parts.join(QStringLiteral(" - "));
+    return renderForms(def, {document});
 }
 
 Result<PrintedInvoice> PrintSzamla(QSqlDatabase db, const InvoicePrintSettings &settings, int kod, const QString &copyLabel,
@@ -437,9 +517,9 @@ Result<PrintedInvoice> PrintSzamla(QSqlDatabase db, const InvoicePrintSettings &
     PrintedInvoice out;
     out.number = doc.value().master.value(QStringLiteral("szamla_bizonylatszam")).toString();
     out.title = invoiceTitle(doc.value().master, settings, title);
-    FormDefinition def = TSzamlaReport1(settings, copyLabel, title, today);
-    def.title = out.number + QStringLiteral(" - ") + out.title;
-    out.document = renderForms(def, {doc.value()});
+    out.fileStem = invoiceFileStem(doc.value().master);
+    out.hctSkip = invoiceHct(doc.value().master, settings.qrPaymentMethods).skip;
+    out.document = renderInvoice(doc.value(), settings, copyLabel, title, today);
 
     switch (mode) {
     case PrintSzamlaMode::Preview:
@@ -450,12 +530,15 @@ Result<PrintedInvoice> PrintSzamla(QSqlDatabase db, const InvoicePrintSettings &
         job.paperSource = paperSourceCode(paperSource);
         job.inputSlots = settings.inputSlots;
         job.copies = 1;
-        job.jobName = def.title;
+        job.jobName = out.fileStem;
         if (Status s = submitPrintJob(out.document, job); !s)
             return Result<PrintedInvoice>(s);
         break;
     }
     case PrintSzamlaMode::Pdf: {
+        // Never the program's working folder: an archive nobody finds is no archive.
+        if (settings.pdfDirectory.trimmed().isEmpty())
+            return Result<PrintedInvoice>::failure(kNoPdfFolderMessage);
         const QDate issued = doc.value().master.value(QStringLiteral("szamla_datum")).toDate();
         const QString folder = invoiceArchiveFolder(settings.pdfDirectory, issued, settings.shortDateFormat);
         if (!QDir().mkpath(folder))
@@ -467,18 +550,6 @@ Result<PrintedInvoice> PrintSzamla(QSqlDatabase db, const InvoicePrintSettings &
     }
     }
     return out;
-}
-
-Status PrintSzamlaCopies(QSqlDatabase db, const InvoicePrintSettings &settings, int kod)
-{
-    const int n = std::max(1, settings.copies);
-    for (int i = 1; i <= n; ++i) {
-        auto r = PrintSzamla(db, settings, kod, QStringLiteral("%1. / %2").arg(i).arg(n), kTitleSzamla,
-                             i == 1 ? settings.firstBin : settings.otherBin, settings.printerName, PrintSzamlaMode::Print);
-        if (!r)
-            return r.status();
-    }
-    return Status::success();
 }
 
 } // namespace tovrin

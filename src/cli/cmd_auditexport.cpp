@@ -40,12 +40,15 @@ int runAuditExport(CliContext &ctx, const QStringList &args)
         return 1;
     AuditExportControl control;
     control.skipFaulty = p.isSet(QStringLiteral("skip-faulty"));
-    control.skipped = [&](const QString &message) { ctx.err() << message << Qt::endl << "(kihagyva / left out)" << Qt::endl; };
+    int skipped = 0;
+    control.skipped = [&](const QString &message, int count) {
+        ctx.err() << message << Qt::endl;
+        skipped = count;
+    };
     auto r = AuditExportService(ctx.data()).exportTo(s, file, control);
     if (!r)
         return ctx.fail(r.error());
-    ctx.out() << kAuditDone << file << Qt::endl
-              << "Számlák / invoices: " << r.value() << Qt::endl;
+    ctx.out() << kAuditDone << file << Qt::endl << AuditDoneCounts(r.value(), skipped) << Qt::endl;
     return 0;
 }
 

@@ -14,6 +14,8 @@ int runDemo(CliContext &ctx, const QStringList &args)
     p.addHelpOption();
     p.addOption({QStringLiteral("contracts"), QStringLiteral("szerződések száma üres adatbázisnál / contracts for an empty database"),
                  QStringLiteral("N"), QStringLiteral("200")});
+    p.addOption({QStringLiteral("pdf-folder"), QStringLiteral("a számlák PDF archívuma / the invoices' PDF archive (default: def_szamla_PDF_directory)"),
+                 QStringLiteral("DIR")});
     p.process(args);
     bool contractsOk = false;
     const int contracts = p.value(QStringLiteral("contracts")).toInt(&contractsOk);
@@ -59,7 +61,7 @@ int runDemo(CliContext &ctx, const QStringList &args)
     o << "5. Számlázás / billing:" << Qt::endl;
     if (const int rc = demoBilling(ctx); rc != 0)
         return rc;
-    return demoPrintAndArchive(ctx);
+    return demoPrintAndArchive(ctx, p.value(QStringLiteral("pdf-folder")));
 }
 
 } // namespace tovrin::cli

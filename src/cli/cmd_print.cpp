@@ -2,6 +2,7 @@
 // the PDF/A archive of the documents not archived yet.
 #include "billing/invoicearchive.h"
 #include "billing/invoiceprint.h"
+#include "billing/invoiceprintrun.h"
 #include "cli/clicontext.h"
 #include "cli/clidates.h"
 #include "cli/commands.h"
@@ -18,6 +19,29 @@ namespace {
 InvoicePrintSettings printSettings(CliContext &ctx)
 {
     return InvoicePrintSettings::fromConfig(ctx.session().config, ctx.data().ZConnection().databaseName());
+}
+
+// The documents' copies as one print job per paper tray; one progress line, rewritten in
+// place, while the jobs are prepared. The reasons for missing pay-by-phone codes follow once.
+Status printRun(CliContext &ctx, const InvoicePrintSettings &settings, const QList<QPair<int, QString>> &docs, const QString &caption)
+{
+    QTextStream &o = ctx.out();
+    InvoicePrintRun run(ctx.data().ZConnection(), settings);
+    int done = 0;
+    for (const auto &[kod, number] : docs) {
+        if (Status s = run.add(kod); !s) {
+            o << Qt::endl;
+            return Status::failure(QStringLiteral("%1: %2").arg(number, s.error()));
+        }
+        o << '\r' << caption << ++done << " / " << docs.size() << Qt::flush;
+    }
+    if (!docs.isEmpty())
+        o << Qt::endl;
+    if (Status s = run.finish(); !s)
+        return s;
+    for (const QString &note : run.hctNotes().lines())
+        ctx.err() << note << Qt::endl;
+    return Status::success();
 }
 
 } // namespace
@@ -65,11 +89,8 @@ int runPrint(CliContext &ctx, const QStringList &args)
     QList<QPair<int, QString>> docs;
     while (q.next())
         docs << qMakePair(q.value(0).toInt(), q.value(1).toString());
-    for (const auto &[kod, number] : docs) {
-        if (Status s = PrintSzamlaCopies(ctx.data().ZConnection(), settings, kod); !s)
-            return ctx.fail(QStringLiteral("%1: %2").arg(number, s.error()));
-        ctx.out() << number << Qt::endl;
-    }
+    if (Status s = printRun(ctx, settings, docs, QStringLiteral("Nyomtatás / printing: ")); !s)
+        return ctx.fail(s.error());
     ctx.out() << "Nyomtatott bizonylatok / documents printed: " << docs.size() << " × " << settings.copies << Qt::endl;
     return 0;
 }
@@ -101,39 +122,40 @@ int runArchivePdf(CliContext &ctx, const QStringList &args)
     const ArchiveOutcome out = archiveInvoices(server, settings, keys, control);
     ctx.out() << "Archivált bizonylatok / documents archived: " << out.written << " / " << keys.size() << " -> "
               << settings.pdfDirectory << ", " << QString::number(t.elapsed() / 1000.0, 'f', 2) << " s" << Qt::endl;
+    for (const QString &note : out.hctNotes.lines())
+        ctx.err() << note << Qt::endl;
     if (!out.error.isEmpty())
         return ctx.fail(out.error);
     return 0;
 }
 
-int demoPrintAndArchive(CliContext &ctx)
+int demoPrintAndArchive(CliContext &ctx, const QString &pdfFolder)
 {
     QTextStream &o = ctx.out();
     InvoicePrintSettings settings = printSettings(ctx);
-    if (settings.pdfDirectory.isEmpty())
-        settings.pdfDirectory = ctx.programDir() + QStringLiteral("szamla-pdf");
+    if (!pdfFolder.isEmpty())
+        settings.pdfDirectory = pdfFolder;
     const QDate today = QDate::currentDate();
     QSqlQuery q(ctx.data().ZConnection());
     if (!originalPrintStatement(today.addDays(1 - today.day()), today.addDays(today.daysInMonth() - today.day()), QStringLiteral("0"),
                                 QStringLiteral("99999999")).prepare(q) || !q.exec())
         return ctx.fail(q.lastError().text());
-    QList<int> month;
+    QList<QPair<int, QString>> month;
     while (q.next())
-        month << q.value(0).toInt();
-    o << "6. Nyomtatás / printing: ";
+        month << qMakePair(q.value(0).toInt(), q.value(1).toString());
     if (printerInstalled(settings.printerName) || printerInstalled(QStringLiteral("Tovrin_PDF"))) {
         if (settings.printerName.isEmpty())
             settings.printerName = QStringLiteral("Tovrin_PDF");
         settings.copies = 1;
-        int printed = 0;
-        for (int kod : month) {
-            if (Status s = PrintSzamlaCopies(ctx.data().ZConnection(), settings, kod); !s)
-                return ctx.fail(s.error());
-            ++printed;
-        }
-        o << printed << " bizonylat / documents -> " << settings.printerName << Qt::endl;
+        if (Status s = printRun(ctx, settings, month, QStringLiteral("6. Nyomtatás / printing: ")); !s)
+            return ctx.fail(s.error());
+        o << "   " << month.size() << " bizonylat egy nyomtatási feladatban / documents in one print job -> " << settings.printerName << Qt::endl;
     } else {
-        o << "nincs nyomtató, kimarad / no printer, skipped" << Qt::endl;
+        o << "6. Nyomtatás / printing: nincs nyomtató, kimarad / no printer, skipped" << Qt::endl;
+    }
+    if (settings.pdfDirectory.trimmed().isEmpty()) {
+        o << "7. Archiválás / PDF archive: nincs PDF mappa, kimarad / no PDF folder, skipped" << Qt::endl;
+        return 0;
     }
     auto pending = pendingArchiveKeys(ctx.data().ZConnection());
     if (!pending)

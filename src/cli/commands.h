@@ -45,7 +45,8 @@ int runReceivables(CliContext &ctx, const QStringList &args);
 // The demo's billing step: the current month generated and invoiced (cmd_generate.cpp).
 int demoBilling(CliContext &ctx);
 // The demo's printing step: the month's invoices printed (when a printer is installed) and
-// archived as PDF/A files into a folder it names (cmd_print.cpp).
-int demoPrintAndArchive(CliContext &ctx);
+// archived as PDF/A files into pdfFolder, or the configured folder; without either the
+// archive is left out (cmd_print.cpp).
+int demoPrintAndArchive(CliContext &ctx, const QString &pdfFolder);
 
 } // namespace tovrin::cli

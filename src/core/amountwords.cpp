@@ -6,20 +6,36 @@ namespace tovrin {
 
 namespace {
 
-// The spelling is the one printed on the documents so far ("tiz", "husz" without accents).
 const std::array<const char *, 10> kOnes = {"", "egy", "kettő", "három", "négy",
                                             "öt", "hat", "hét", "nyolc", "kilenc"};
-const std::array<const char *, 10> kTens = {"", "tiz", "husz", "harminc", "negyven",
+const std::array<const char *, 10> kTens = {"", "tíz", "húsz", "harminc", "negyven",
                                             "ötven", "hatvan", "hetven", "nyolcvan", "kilencven"};
-const std::array<const char *, 10> kTensJoiner = {"", "en", "on", "", "", "", "", "", "", ""};
+// "tíz" and "húsz" change their form when a ones digit follows: "tizen-", "huszon-".
+const std::array<const char *, 10> kTensJoined = {"", "tizen", "huszon", "harminc", "negyven",
+                                                  "ötven", "hatvan", "hetven", "nyolcvan", "kilencven"};
 
-// Scale words of the groups above the millions (long scale), lowest first.
-const std::array<const char *, 4> kHighScales = {"milliárd", "billió", "billiárd", "trillió"};
+// Scale words of the groups above the thousands (long scale), lowest first.
+const std::array<const char *, 5> kHighScales = {"millió", "milliárd", "billió", "billiárd", "trillió"};
 
 QString word(const char *w) { return QString::fromUtf8(w); }
 
-// Hundreds, tens and ones of one three-digit group, without a scale word.
-QString groupWords(int group)
+// Hundreds, tens and ones of one three-digit group, without a scale word. Before a
+// multiplier ("száz", "ezer", "millió" ...) two is "két": "kétszáz", "tizenkétezer".
+QString groupWords(int group, bool beforeMultiplier)
+{
+    const int h = group / 100;
+    const int t = group / 10 % 10;
+    const int o = group % 10;
+    QString s;
+    if (h != 0)
+        s += (h == 2 ? QStringLiteral("két") : word(kOnes[h])) + QStringLiteral("száz");
+    s += word(o != 0 ? kTensJoined[t] : kTens[t]);
+    s += (o == 2 && beforeMultiplier) ? QStringLiteral("két") : word(kOnes[o]);
+    return s;
+}
+
+// The older spelling the letters keep ("kettő ezer", "kettőszáz"), with the accents right.
+QString letterGroupWords(int group)
 {
     const int h = group / 100;
     const int t = group / 10 % 10;
@@ -27,53 +43,56 @@ QString groupWords(int group)
     QString s;
     if (h != 0)
         s += word(kOnes[h]) + QStringLiteral("száz");
-    s += word(kTens[t]);
-    if (o != 0)
-        s += word(kTensJoiner[t]);
+    s += word(o != 0 ? kTensJoined[t] : kTens[t]);
     s += word(kOnes[o]);
     return s;
 }
 
-enum class Style { Invoice, Letter };
-
-// Words of a non-negative amount without sign and currency; empty for 0.
-QString magnitudeWords(quint64 a, Style style)
+// Three-digit groups, lowest first: ones, thousands, millions, then the higher scales.
+std::array<int, 7> groupsOf(quint64 a)
 {
-    // Three-digit groups, lowest first: ones, thousands, millions, then the higher scales.
     std::array<int, 7> groups{};
     for (int &g : groups) {
         g = int(a % 1000);
         a /= 1000;
     }
+    return groups;
+}
 
+// Hungarian spelling of a non-negative amount without sign and currency; empty for 0.
+// Up to 2000 a number is one word ("egyezerötszáz"); above it the groups of three digits
+// are joined by hyphens, and a group of zeros adds nothing ("kétmillió-egy", "negyvenötezer").
+QString invoiceWords(quint64 a)
+{
+    const std::array<int, 7> groups = groupsOf(a);
+    const bool hyphens = a > 2000;
+    QStringList parts;
+    for (int i = int(groups.size()) - 1; i >= 0; --i) {
+        const int g = groups[size_t(i)];
+        if (g == 0)
+            continue;
+        QString part = groupWords(g, i > 0);
+        if (i == 1)
+            part += QStringLiteral("ezer");
+        else if (i >= 2)
+            part += word(kHighScales[size_t(i - 2)]);
+        parts << part;
+    }
+    return parts.join(hyphens ? QStringLiteral("-") : QString());
+}
+
+QString letterWords(quint64 a)
+{
+    const std::array<int, 7> groups = groupsOf(a);
     QString s;
-    for (int i = int(groups.size()) - 1; i >= 3; --i) {
+    for (int i = int(groups.size()) - 1; i >= 2; --i) {
         if (groups[size_t(i)] == 0)
             continue;
-        s += groupWords(groups[size_t(i)]) + word(kHighScales[size_t(i - 3)]);
-        if (style == Style::Letter)
-            s += QLatin1Char('-');
+        s += letterGroupWords(groups[size_t(i)]) + word(kHighScales[size_t(i - 2)]) + QLatin1Char('-');
     }
-
-    if (groups[2] != 0) {
-        s += groupWords(groups[2]);
-        s += style == Style::Letter ? QStringLiteral("millió-") : QStringLiteral("millió");
-    }
-
-    const int th = groups[1];
-    if (th != 0) {
-        s += groupWords(th);
-        if (style == Style::Letter) {
-            s += QStringLiteral(" ezer ");
-        } else {
-            s += QStringLiteral("ezer");
-            // The dash follows whenever the tens or ones of thousands are set, even at the end.
-            if (th % 100 != 0)
-                s += QLatin1Char('-');
-        }
-    }
-
-    s += groupWords(groups[0]);
+    if (groups[1] != 0)
+        s += letterGroupWords(groups[1]) + QStringLiteral(" ezer ");
+    s += letterGroupWords(groups[0]);
     return s;
 }
 
@@ -89,7 +108,7 @@ QString AmountToWords(qint64 amount)
 {
     if (amount == 0)
         return QStringLiteral("nulla forint");
-    QString s = magnitudeWords(magnitude(amount), Style::Invoice);
+    QString s = invoiceWords(magnitude(amount));
     if (amount < 0)
         s.prepend(QStringLiteral("mínusz "));
     return s + QStringLiteral(" forint");
@@ -97,7 +116,7 @@ QString AmountToWords(qint64 amount)
 
 QString AmountToWordsAlt(qint64 amount, bool withForint)
 {
-    QString s = magnitudeWords(magnitude(amount), Style::Letter).trimmed();
+    QString s = letterWords(magnitude(amount)).trimmed();
     if (s.isEmpty())
         return s;
     // " ezer " at the end loses its trailing blank through the trim above.

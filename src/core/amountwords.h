@@ -5,8 +5,10 @@
 
 namespace tovrin {
 
-// Hungarian words + " forint" ("kettőezer-tizenöt forint"); 0 gives "nulla forint",
-// negative amounts start with "mínusz ".
+// Hungarian words + " forint" by the rules of Hungarian spelling: up to 2000 one word
+// ("egyezerötszáz forint"), above it the groups of three digits joined by hyphens
+// ("kétezer-tizenöt forint", "egymillió-egyezer forint", "negyvenötezer forint"), "két"
+// before a multiplier. 0 gives "nulla forint", negative amounts start with "mínusz ".
 QString AmountToWords(qint64 amount);
 
 // The letter variant: "millió-" and " ezer " as separate words, no dash after "ezer";

@@ -2,6 +2,7 @@
 #include "core/numbers.h"
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace tovrin {
@@ -151,6 +152,21 @@ Result<qint64> ParseIntegerInput(const QString &text, const QString &field)
             return v;
     }
     return Result<qint64>::failure(refusal("Hibás szám: ", field, text));
+}
+
+Result<QList<int>> ParseKeyListInput(const QString &text, const QString &field)
+{
+    QList<int> keys;
+    if (IsBlankInput(text))
+        return keys;
+    static const QRegularExpression separator(QStringLiteral("[,;]"));
+    for (const QString &part : text.split(separator)) {
+        auto key = ParseIntegerInput(part.trimmed(), field);
+        if (!key || key.value() < std::numeric_limits<int>::min() || key.value() > std::numeric_limits<int>::max())
+            return Result<QList<int>>::failure(refusal("Hibás szám: ", field, part.trimmed()));
+        keys << int(key.value());
+    }
+    return keys;
 }
 
 QString DateInputText(QDate date)

@@ -4,6 +4,7 @@
 // one text means the same everywhere. Nothing here depends on the workstation's locale.
 #include "core/result.h"
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace tovrin {
@@ -24,6 +25,10 @@ Result<QDate> ParseDateInput(const QString &text, const QString &field = {});
 Result<double> ParseNumberInput(const QString &text, const QString &field = {});
 // The same for whole numbers; a fraction is refused.
 Result<qint64> ParseIntegerInput(const QString &text, const QString &field = {});
+
+// A list of keys ("1, 2", "1;2"): whole numbers separated by "," or ";". A blank text is an
+// empty list; any part that is no whole number is refused with "Hibás szám: ".
+Result<QList<int>> ParseKeyListInput(const QString &text, const QString &field = {});
 
 // The date as the edit boxes show it: "2024.06.30"; empty for an empty date.
 QString DateInputText(QDate date);

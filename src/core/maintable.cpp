@@ -65,6 +65,7 @@ const Key kKeys[] = {
     {"PrinterManager", "szamla_cimzes_y", &TMainTable::szamla_cimzes_y, "38"},
     {"PrinterManager", "InvPrinter1_InputSlots", &TMainTable::InvPrinter1_InputSlots, ""},
     {"Invoice", "KozosKepviselo", &TMainTable::KozosKepviselo, ""},
+    {"Invoice", "QrKodFizmodok", &TMainTable::QrKodFizmodok, "1,2"},
     {"DataTestManager", "DataVerify", &TMainTable::DataVerify, ""},
     {"PrinterManager", "EnvPrinter", &TMainTable::EnvPrinter, ""},
     {nullptr, "SavedDate", &TMainTable::SavedDate, "", Default::Yesterday},

@@ -61,6 +61,8 @@ struct TMainTable {
     QString InvPrinter1_InputSlots;
     // The representative's name printed on the "Kozos_Data" database's documents.
     QString KozosKepviselo;
+    // Payment method keys whose invoices carry the pay-by-phone code ("1,2": cash, transfer).
+    QString QrKodFizmodok = QStringLiteral("1,2");
     // DataTestManager
     QString DataVerify;
     QString EnvPrinter;

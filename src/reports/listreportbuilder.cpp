@@ -40,32 +40,34 @@ ReportDefinition ListReportBuilder::build() const
     def.titleBand.elements << filt;
     def.titleBand.height = y + 22;
 
-    // Foot: company line on the left, print time in the middle, page number on the right.
+    // Foot: the company line across the page, under it the print time on the left and the
+    // page number on the right. The company line (name, department, address) is as long as
+    // the company makes it; on one line with the time it was cut right before it.
     ReportElement line;
     line.kind = ElementKind::Line;
     line.top = 2;
     def.pageFooter.elements << line;
     ReportElement company = label(m_company, 5, 8, false, kCompanyElement);
-    company.width = 260;
+    company.width = 0;
     def.pageFooter.elements << company;
     ReportElement time;
     time.kind = ElementKind::PrintTime;
     time.text = QStringLiteral("Rendszer idő:");
-    time.top = 5;
-    time.left = 270;
+    time.top = 20;
+    time.left = 0;
     time.width = 230;
     time.fontSize = 8;
     def.pageFooter.elements << time;
     ReportElement pageNo;
     pageNo.kind = ElementKind::PageNumber;
     pageNo.text = QStringLiteral("Lap:");
-    pageNo.top = 5;
+    pageNo.top = 20;
     pageNo.left = 0;
     pageNo.width = 0;
     pageNo.fontSize = 8;
     pageNo.alignment = Qt::AlignRight | Qt::AlignVCenter;
     def.pageFooter.elements << pageNo;
-    def.pageFooter.height = 22;
+    def.pageFooter.height = 36;
 
     // Columns.
     def.columnHeader.bottomLine = true;

@@ -1,6 +1,9 @@
 #include "reports/printjob.h"
 #include "core/platform.h"
+#include "core/text.h"
 #include "reports/reportexport.h"
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -32,6 +35,17 @@ int paperSourceCode(const QString &text)
     return ok ? v : 0;
 }
 
+QString printJobTitle(const QString &name)
+{
+    QString out;
+    for (const QChar c : StripAccents(name.trimmed())) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'
+                           || c == u'_';
+        out += plain ? c : QChar(u'_');
+    }
+    return out;
+}
+
 QStringList lpArguments(const PrintJobOptions &options, const QString &pdfPath, bool installed)
 {
     QStringList args;
@@ -39,7 +53,7 @@ QStringList lpArguments(const PrintJobOptions &options, const QString &pdfPath, 
         args << QStringLiteral("-d") << options.printerName;
     args << QStringLiteral("-n") << QString::number(std::max(1, options.copies));
     if (!options.jobName.isEmpty())
-        args << QStringLiteral("-t") << options.jobName;
+        args << QStringLiteral("-t") << printJobTitle(options.jobName);
     const auto slot = options.inputSlots.constFind(options.paperSource);
     if (slot != options.inputSlots.cend())
         args << QStringLiteral("-o") << QStringLiteral("InputSlot=") + slot.value();
@@ -55,19 +69,82 @@ bool printerInstalled(const QString &printerName)
     return platform.RunProgram(QStringLiteral("lpstat"), {QStringLiteral("-p"), printerName}) == 0;
 }
 
-Status submitPrintJob(const ReportDocument &doc, const PrintJobOptions &options)
+Status submitPdfWithLp(const QString &pdfPath, const PrintJobOptions &options)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return Status::failure(QStringLiteral("Az átmeneti mappa nem hozható létre."));
-    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    if (Status s = writePdf(pdf, doc, options.fromPage, options.toPage); !s)
-        return s;
     NativePlatform platform;
-    const int rc = platform.RunProgram(QStringLiteral("lp"), lpArguments(options, pdf, printerInstalled(options.printerName)));
+    const int rc = platform.RunProgram(QStringLiteral("lp"), lpArguments(options, pdfPath, printerInstalled(options.printerName)));
     if (rc != 0)
         return Status::failure(kNoPrinterMessage);
     return Status::success();
+}
+
+struct PrintSpool::Writer {
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<QPdfWriter> pdf;
+    QPainter painter;
+};
+
+PrintSpool::PrintSpool() : m_writer(std::make_unique<Writer>()) {}
+
+PrintSpool::~PrintSpool()
+{
+    if (m_writer->painter.isActive())
+        m_writer->painter.end();
+}
+
+Status PrintSpool::append(const ReportDocument &doc, int fromPage, int toPage)
+{
+    if (m_submitted)
+        return Status::failure(QStringLiteral("A nyomtatási feladat már elkészült."));
+    if (doc.pageCount() == 0)
+        return Status::success();
+    Writer &w = *m_writer;
+    if (!w.pdf) {
+        if (!w.dir.isValid())
+            return Status::failure(QStringLiteral("Az átmeneti mappa nem hozható létre."));
+        w.path = w.dir.filePath(QStringLiteral("job.pdf"));
+        w.pdf = std::make_unique<QPdfWriter>(w.path);
+        w.pdf->setResolution(600);
+        w.pdf->setCreator(QStringLiteral("Tovrin"));
+        w.pdf->setTitle(doc.title);
+        w.pdf->setPageLayout(reportPageLayout(doc));
+        if (!w.painter.begin(w.pdf.get()))
+            return Status::failure(QStringLiteral("A nyomtatási feladat PDF fájlja nem hozható létre."));
+    }
+    const double scale = w.pdf->resolution() / kLayoutDpi;
+    const auto [from, to] = printPageRange(doc, fromPage, toPage);
+    for (int p = from; p <= to; ++p) {
+        if (m_pages > 0) {
+            // Each document keeps its own paper size and orientation.
+            w.pdf->setPageLayout(reportPageLayout(doc));
+            w.pdf->newPage();
+        }
+        paintReportPage(w.painter, doc, p - 1, scale);
+        ++m_pages;
+    }
+    return Status::success();
+}
+
+Status PrintSpool::submit(const PrintJobOptions &options, const PrintJobSubmitter &submitter)
+{
+    if (m_submitted)
+        return Status::failure(QStringLiteral("A nyomtatási feladat már elkészült."));
+    m_submitted = true;
+    if (m_pages == 0)
+        return Status::success();
+    if (!m_writer->painter.end())
+        return Status::failure(QStringLiteral("A nyomtatási feladat PDF fájlja nem írható."));
+    m_writer->pdf.reset();   // flushes and closes the file
+    return submitter(m_writer->path, options);
+}
+
+Status submitPrintJob(const ReportDocument &doc, const PrintJobOptions &options)
+{
+    PrintSpool spool;
+    if (Status s = spool.append(doc, options.fromPage, options.toPage); !s)
+        return s;
+    return spool.submit(options);
 }
 
 } // namespace tovrin

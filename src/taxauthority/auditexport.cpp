@@ -1,8 +1,10 @@
 #include "taxauthority/auditexport.h"
+#include "core/address.h"
+#include "core/numbers.h"
 #include "core/workdir.h"
 #include "db/tdmdata.h"
 #include "browse/browsestatement.h"
-#include <QHash>
+#include <algorithm>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,7 +49,7 @@ std::optional<double> number(const QSqlQuery &q, const char *field)
 
 QString text(const QSqlQuery &q, const char *field)
 {
-    return q.value(QLatin1String(field)).toString().trimmed();
+    return AuditText(q.value(QLatin1String(field)).toString());
 }
 
 Status failed(const QSqlQuery &q)
@@ -82,11 +84,77 @@ void checkPostalCode(QStringList &faults, const QString &value, const QString &w
         faults << what + QStringLiteral(" hibás (4-10 karakter)");
 }
 
+// The schema's decimals hold ten digits before the point.
+constexpr double kDecimalLimit = 1e10;
+
+double money(double value) { return RoundAmount(2, value); }
+
+bool tooLarge(std::initializer_list<std::optional<double>> values)
+{
+    return std::any_of(values.begin(), values.end(), [](const std::optional<double> &v) { return v && std::abs(money(*v)) >= kDecimalLimit; });
+}
+
+const QString kTooLarge = QStringLiteral(" túl nagy (legfeljebb 10 egész számjegy)");
+
+// Gross as the file writes it: the rounded net and VAT added, so it always adds up.
+std::optional<double> gross(const std::optional<double> &net, const std::optional<double> &vat)
+{
+    if (!net && !vat)
+        return std::nullopt;
+    return money(net.value_or(0)) + money(vat.value_or(0));
+}
+
 } // namespace
+
+QString AuditText(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    return out.trimmed();
+}
+
+bool AuditInvoice::hasExempt() const
+{
+    return std::any_of(items.cbegin(), items.cend(), [](const AuditItem &i) { return i.exempt; });
+}
+
+QList<AuditVatRow> AuditVatRows(const QList<AuditItem> &items)
+{
+    QList<AuditVatRow> rows;
+    for (const AuditItem &it : items) {
+        auto row = std::find_if(rows.begin(), rows.end(), [&it](const AuditVatRow &r) {
+            return r.exempt == it.exempt && r.afakulcs.has_value() == it.afakulcs.has_value()
+                   && (!r.afakulcs || money(*r.afakulcs) == money(*it.afakulcs));
+        });
+        if (row == rows.end()) {
+            rows << AuditVatRow{it.afakulcs, std::nullopt, std::nullopt, it.exempt};
+            row = rows.end() - 1;
+        }
+        if (it.osszeg)
+            row->netto = row->netto.value_or(0) + *it.osszeg;
+        if (it.afa)
+            row->afa = row->afa.value_or(0) + *it.afa;
+    }
+    std::sort(rows.begin(), rows.end(), [](const AuditVatRow &a, const AuditVatRow &b) {
+        const double ra = a.afakulcs.value_or(-1), rb = b.afakulcs.value_or(-1);
+        return ra != rb ? ra < rb : a.exempt < b.exempt;
+    });
+    return rows;
+}
+
+QString AuditDoneCounts(int written, int skipped)
+{
+    QString s = QStringLiteral("%1 számla került a fájlba").arg(written);
+    if (skipped > 0)
+        s += QStringLiteral(", %1 hiányos számla kimaradt").arg(skipped);
+    return s + u'.';
+}
 
 QString AuditDecimal(double value)
 {
-    double rounded = std::round(value * 100.0) / 100.0;
+    double rounded = money(value);
     if (rounded == 0.0)
         rounded = 0.0;   // no "-0"
     QString s = QString::number(rounded, 'f', 2);
@@ -102,7 +170,10 @@ QStringList AuditIssuerFaults(const AuditIssuer &issuer)
     QStringList f;
     checkTaxNumber(f, issuer.adoszam, QStringLiteral("a vállalat adószáma"), true);
     checkText(f, issuer.nev, QStringLiteral("a vállalat neve"));
-    checkPostalCode(f, issuer.iranyitoszam, QStringLiteral("a vállalat irányítószáma"));
+    if (issuer.iranyitoszam.isEmpty())
+        f << QStringLiteral("a vállalat irányítószáma hiányzik");
+    else if (!IsPostalCode(issuer.iranyitoszam))
+        f << QStringLiteral("a vállalat irányítószáma hibás (négy számjegy)");
     checkText(f, issuer.telepules, QStringLiteral("a vállalat települése"));
     checkText(f, issuer.cim, QStringLiteral("a vállalat címe"));
     return f;
@@ -134,7 +205,14 @@ QStringList AuditInvoiceFaults(const AuditInvoice &inv)
         checkText(f, it.meenev, n + QStringLiteral("mennyiségi egysége"));
         if (it.tetelazon.size() > 100)
             f << n + QStringLiteral("besorolási száma túl hosszú (legfeljebb 100 karakter)");
+        if (tooLarge({it.mennyiseg, it.egysegar, it.osszeg, it.afa, it.afakulcs, gross(it.osszeg, it.afa)}))
+            f << n + QStringLiteral("egy értéke") + kTooLarge;
     }
+    bool totals = tooLarge({inv.osszeg, inv.afa, gross(inv.osszeg, inv.afa)});
+    for (const AuditVatRow &v : inv.vat)
+        totals = totals || tooLarge({v.netto, v.afa, gross(v.netto, v.afa)});
+    if (totals)
+        f << QStringLiteral("a számla végösszege") + kTooLarge;
     if (inv.fizmodnev.size() > 100)
         f << QStringLiteral("fizetési mód túl hosszú (legfeljebb 100 karakter)");
     return f;
@@ -188,7 +266,8 @@ void writeInvoice(XmlOut &x, const AuditInvoice &inv, const AuditIssuer &issuer)
 
     x.start("fejlec");
     x.text("szlasorszam", inv.bizonylatszam);
-    x.text("szlatipus", QStringLiteral("1"));
+    // A storno document cancels the whole invoice: the schema's "érvénytelenítő számla".
+    x.text("szlatipus", inv.sztornozo ? QStringLiteral("4") : QStringLiteral("1"));
     x.optDate("szladatum", inv.datum);
     x.optDate("teljdatum", inv.teljdatum);
     x.end();
@@ -218,13 +297,20 @@ void writeInvoice(XmlOut &x, const AuditInvoice &inv, const AuditIssuer &issuer)
         x.optNumber("nettoegysar", it.egysegar);
         x.optNumber("adokulcs", it.afakulcs);
         x.optNumber("adoertek", it.afa);
-        x.optNumber("bruttoar", it.brutto);
+        x.optNumber("bruttoar", gross(it.osszeg, it.afa));
         x.end();
     }
 
     if (inv.sztornozo) {
         x.start("modosito_szla");
         x.text("eredeti_sorszam", inv.sztornobizonylat);
+        x.end();
+    }
+
+    // Residential letting is exempt from VAT; the invoice says so by its clause.
+    if (inv.hasExempt()) {
+        x.start("zaradekok");
+        x.text("adoment_hiv", QStringLiteral("true"));
         x.end();
     }
 
@@ -237,19 +323,19 @@ void writeInvoice(XmlOut &x, const AuditInvoice &inv, const AuditIssuer &issuer)
     x.start("osszesites");
     for (const AuditVatRow &v : inv.vat) {
         // Every child of a VAT row is mandatory: a group without amounts is no VAT row.
-        if (!v.netto || !v.afakulcs || !v.afa || !v.brutto)
+        if (!v.netto || !v.afakulcs || !v.afa)
             continue;
         x.start("afarovat");
         x.optNumber("nettoar", v.netto);
         x.optNumber("adokulcs", v.afakulcs);
         x.optNumber("adoertek", v.afa);
-        x.optNumber("bruttoar", v.brutto);
+        x.optNumber("bruttoar", gross(v.netto, v.afa));
         x.end();
     }
     x.start("vegosszeg");
     x.optNumber("nettoarossz", inv.osszeg);
     x.optNumber("afaertekossz", inv.afa);
-    x.optNumber("bruttoarossz", inv.brutto);
+    x.optNumber("bruttoarossz", gross(inv.osszeg, inv.afa));
     x.end();
     x.end();
 
@@ -258,8 +344,8 @@ void writeInvoice(XmlOut &x, const AuditInvoice &inv, const AuditIssuer &issuer)
 
 } // namespace
 
-QByteArray AuditXml(const QList<AuditInvoice> &invoices, const AuditIssuer &issuer, const QDate &exportDate,
-                    const QDate &from, const QDate &to, const AuditExportControl &control)
+Result<QByteArray> AuditXml(const QList<AuditInvoice> &invoices, const AuditIssuer &issuer, const QDate &exportDate,
+                            const QDate &from, const QDate &to, const AuditExportControl &control)
 {
     QByteArray out;
     QXmlStreamWriter w(&out);
@@ -283,6 +369,8 @@ QByteArray AuditXml(const QList<AuditInvoice> &invoices, const AuditIssuer &issu
     }
     x.end();
     w.writeEndDocument();
+    if (w.hasError())
+        return Result<QByteArray>::failure(QStringLiteral("Az adatszolgáltatás XML dokumentuma nem írható (érvénytelen karakter egy szövegben)."));
     return out;
 }
 
@@ -308,16 +396,14 @@ Result<AuditDefaults> AuditExportService::defaults(const QDate &today) const
 Result<AuditIssuer> AuditExportService::issuer() const
 {
     QSqlQuery q(m_data.ZConnection());
-    if (!q.exec(QStringLiteral("select va_adosz, va_nev, va_varos, va_cim from vallalat order by kod limit 1")))
+    if (!q.exec(QStringLiteral("select va_adosz, va_nev, va_iranyitoszam, va_varos, va_cim from vallalat order by kod limit 1")))
         return Result<AuditIssuer>(failed(q));
     AuditIssuer i;
     if (q.next()) {
         i.adoszam = text(q, "va_adosz");
         i.nev = text(q, "va_nev");
-        // "1051 Budapest": the postal code, a space, the town.
-        const QString varos = q.value(2).toString();
-        i.iranyitoszam = varos.left(4).trimmed();
-        i.telepules = varos.mid(5).trimmed();
+        i.iranyitoszam = text(q, "va_iranyitoszam");
+        i.telepules = text(q, "va_varos");
         i.cim = text(q, "va_cim");
     }
     return i;
@@ -331,12 +417,13 @@ Result<QList<AuditInvoice>> AuditExportService::load(const AuditSelection &selec
                         " szamla.szamla_fizhatdatum, szamla.szamla_fizmodnev, szamla.szamla_partneradoszam,"
                         " szamla.szamla_partnernev, szamla.szamla_partneriszam, szamla.szamla_partnertelepules,"
                         " szamla.szamla_partnerutca, szamla.szamla_sztornozo, szamla.szamla_sztornobizonylat,"
-                        " szamla.szamla_osszeg, szamla.szamla_afa, szamla.szamla_brutto,"
+                        " szamla.szamla_osszeg, szamla.szamla_afa,"
                         " tetel.kod as tetel_kod, tetel.tetel_nev as tetel_csoportnev, tetel.tetel_tetelazon,"
                         " tetel.tetel_mennyiseg, tetel.tetel_meenev, tetel.tetel_osszeg as tetel_kedvosszeg,"
                         " tetel.tetel_egysegar as tetel_kedvegysegar, tetel.tetel_afakulcs, tetel.tetel_afa as tetel_kedvafa,"
-                        " tetel.tetel_osszeg + tetel.tetel_afa as brutto"),
-         QStringLiteral("  from szamla left join tetel on tetel.tetel_szamla_kod = szamla.kod")},
+                        " upper(btrim(coalesce(afa_kulcs.afa_kulcs, ''))) = 'AM' as mentes"),
+         QStringLiteral("  from szamla left join tetel on tetel.tetel_szamla_kod = szamla.kod"),
+         QStringLiteral("  left join afa_kulcs on afa_kulcs.kod = tetel.tetel_afakod")},
         {QStringLiteral("  order by szamla.szamla_bizonylatszam, szamla.kod, tetel.tetel_no, tetel.kod")});
     (void)SaveSqlCopy(kAuditSqlCopyName, StatementCopyText(rows));   // diagnostic copy, best effort
 
@@ -345,7 +432,6 @@ Result<QList<AuditInvoice>> AuditExportService::load(const AuditSelection &selec
     if (!rows.prepare(q) || !q.exec())
         return Result<QList<AuditInvoice>>(failed(q));
     QList<AuditInvoice> invoices;
-    QHash<int, int> indexOf;
     while (q.next()) {
         const int kod = q.value(0).toInt();
         if (invoices.isEmpty() || invoices.last().kod != kod) {
@@ -365,8 +451,6 @@ Result<QList<AuditInvoice>> AuditExportService::load(const AuditSelection &selec
             inv.sztornobizonylat = text(q, "szamla_sztornobizonylat");
             inv.osszeg = number(q, "szamla_osszeg");
             inv.afa = number(q, "szamla_afa");
-            inv.brutto = number(q, "szamla_brutto");
-            indexOf.insert(kod, int(invoices.size()));
             invoices << inv;
         }
         if (q.value(QStringLiteral("tetel_kod")).isNull())
@@ -380,34 +464,11 @@ Result<QList<AuditInvoice>> AuditExportService::load(const AuditSelection &selec
         it.egysegar = number(q, "tetel_kedvegysegar");
         it.afakulcs = number(q, "tetel_afakulcs");
         it.afa = number(q, "tetel_kedvafa");
-        it.brutto = number(q, "brutto");
+        it.exempt = q.value(QStringLiteral("mentes")).toBool();
         invoices.last().items << it;
     }
-
-    // The VAT summary of every selected invoice in one statement.
-    const SqlStatement vat = selectionStatement(
-        selection,
-        {QStringLiteral("select szamla.kod, tetel.tetel_afakulcs as afakulcs,"
-                        " sum(tetel.tetel_osszeg + tetel.tetel_afa) as brutto_arbevetel_huf,"
-                        " sum(tetel.tetel_osszeg) as netto_arbevetel_huf, sum(tetel.tetel_afa) as afa_arbevetel_huf"),
-         QStringLiteral("  from szamla join tetel on tetel.tetel_szamla_kod = szamla.kod")},
-        {QStringLiteral("  group by szamla.kod, tetel.tetel_afakulcs"),
-         QStringLiteral("  order by szamla.kod, tetel.tetel_afakulcs")});
-    QSqlQuery v(m_data.ZConnection());
-    v.setForwardOnly(true);
-    if (!vat.prepare(v) || !v.exec())
-        return Result<QList<AuditInvoice>>(failed(v));
-    while (v.next()) {
-        const auto at = indexOf.constFind(v.value(0).toInt());
-        if (at == indexOf.constEnd())
-            continue;
-        AuditVatRow r;
-        r.afakulcs = number(v, "afakulcs");
-        r.brutto = number(v, "brutto_arbevetel_huf");
-        r.netto = number(v, "netto_arbevetel_huf");
-        r.afa = number(v, "afa_arbevetel_huf");
-        invoices[*at].vat << r;
-    }
+    for (AuditInvoice &inv : invoices)
+        inv.vat = AuditVatRows(inv.items);
     return invoices;
 }
 
@@ -447,7 +508,7 @@ Result<int> AuditExportService::exportTo(const AuditSelection &selection, const 
     if (!issuerFaults.isEmpty() || (faulty > 0 && !control.skipFaulty))
         return Result<int>::failure(kAuditFaultsHeading + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
     if (faulty > 0 && control.skipped)
-        control.skipped(kAuditFaultsHeading + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+        control.skipped(kAuditSkippedHeading + QLatin1Char('\n') + lines.join(QLatin1Char('\n')), faulty);
     if (complete.isEmpty())
         return Result<int>::failure(kAuditNoInvoice);
     invoices.value() = complete;
@@ -473,9 +534,12 @@ Result<int> AuditExportService::exportTo(const AuditSelection &selection, const 
         if (control.stopRequested && control.stopRequested())
             stopped = true;
     };
-    const QByteArray xml = AuditXml(invoices.value(), company.value(), exportDate, from, to, perInvoice);
+    const auto written = AuditXml(invoices.value(), company.value(), exportDate, from, to, perInvoice);
     if (stopped)
         return Result<int>::failure(kAuditStopped);
+    if (!written)
+        return Result<int>(written.status());
+    const QByteArray &xml = written.value();
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())

@@ -34,14 +34,17 @@ struct AuditDefaults {
     QString firstNumber, lastNumber;
 };
 
-// One item of an invoice (null members: the column is null).
+// One item of an invoice (null members: the column is null). Its gross is net + VAT.
 struct AuditItem {
     QString nev, tetelazon, meenev;
-    std::optional<double> mennyiseg, osszeg, egysegar, afakulcs, afa, brutto;
+    std::optional<double> mennyiseg, osszeg, egysegar, afakulcs, afa;
+    bool exempt = false;     // its VAT code is "AM": exempt from the tax, not taxed at 0 %
 };
 
+// One VAT row of an invoice: the items of one rate summed, exempt items apart from 0 %.
 struct AuditVatRow {
-    std::optional<double> afakulcs, netto, afa, brutto;
+    std::optional<double> afakulcs, netto, afa;
+    bool exempt = false;
 };
 
 struct AuditInvoice {
@@ -52,10 +55,18 @@ struct AuditInvoice {
     QString partnerAdoszam, partnerNev, partnerIszam, partnerTelepules, partnerUtca;
     bool sztornozo = false;
     QString sztornobizonylat;
-    std::optional<double> osszeg, afa, brutto;
+    std::optional<double> osszeg, afa;   // the gross written is their sum
     QList<AuditItem> items;
     QList<AuditVatRow> vat;
+    bool hasExempt() const;
 };
+
+// The VAT rows of items: one per rate, exempt items in a row of their own, by rate.
+QList<AuditVatRow> AuditVatRows(const QList<AuditItem> &items);
+
+// A text as the file carries it: control characters (most of which XML cannot carry at all)
+// become blanks and the ends are trimmed, so a text of control characters only is empty.
+QString AuditText(const QString &text);
 
 // The issuer, from the company record.
 struct AuditIssuer {
@@ -71,8 +82,9 @@ struct AuditExportControl {
     std::function<bool()> stopRequested;
     // The clerk has seen the list of invoices the schema would refuse and exports the rest.
     bool skipFaulty = false;
-    // With skipFaulty: the list of the invoices left out (the same message as the refusal).
-    std::function<void(const QString &message)> skipped;
+    // With skipFaulty: the invoices left out (kAuditSkippedHeading and one line each) and
+    // their number.
+    std::function<void(const QString &message, int count)> skipped;
 };
 
 // Where the diagnostic copy of the selection goes in the work folder.
@@ -80,8 +92,8 @@ inline const QString kAuditSqlCopyName = QStringLiteral("NAV_adohatosagi_ellenor
 inline const QString kAuditStagePreparing = QStringLiteral("Adatok előkészítése");
 inline const QString kAuditStageCopying = QStringLiteral("Számlák másolása a NAV adatformátumba...");
 
-// A number as the schema's decimal type takes it: "." and no grouping, at most two decimals
-// (rounded), no trailing zeros ("1234.5", "27", "-12.25").
+// A number as the schema's decimal type takes it: "." and no grouping, rounded to two decimals
+// by the money rounding (RoundAmount), no trailing zeros ("1234.5", "27", "-12.25").
 QString AuditDecimal(double value);
 
 // Why an invoice cannot go into the file: missing or too long mandatory data, one text per
@@ -89,8 +101,9 @@ QString AuditDecimal(double value);
 QStringList AuditInvoiceFaults(const AuditInvoice &invoice);
 QStringList AuditIssuerFaults(const AuditIssuer &issuer);
 
-// Writes the XML document of the invoices (in their order) as UTF-8.
-QByteArray AuditXml(const QList<AuditInvoice> &invoices, const AuditIssuer &issuer, const QDate &exportDate,
+// Writes the XML document of the invoices (in their order) as UTF-8; a failure of the writer
+// is no document.
+Result<QByteArray> AuditXml(const QList<AuditInvoice> &invoices, const AuditIssuer &issuer, const QDate &exportDate,
                     const QDate &from, const QDate &to, const AuditExportControl &control = {});
 
 class AuditExportService {
@@ -117,7 +130,11 @@ inline const QString kAuditNoInvoice = QStringLiteral(
     "A megadott feltételeknek egyetlen számla sem felel meg, az adatszolgáltatás nem készült el.");
 inline const QString kAuditFaultsHeading = QStringLiteral(
     "Az alábbi számlák kötelező adatai hiányoznak vagy túl hosszúak, az adatszolgáltatás nem készült el:");
+inline const QString kAuditSkippedHeading = QStringLiteral(
+    "Az alábbi számlák kötelező adatai hiányoznak vagy hibásak, ezért kimaradtak az adatszolgáltatásból:");
 inline const QString kAuditDone = QStringLiteral("A fájl elkészült, itt található: ");
+// After kAuditDone: how many invoices the file holds and how many were left out.
+QString AuditDoneCounts(int written, int skipped);
 inline const QString kAuditStopped = QStringLiteral("Az adatszolgáltatás készítése megszakítva, a fájl nem készült el.");
 
 } // namespace tovrin

@@ -138,6 +138,13 @@ bool NavLogBrowse::hidden(int row) const
     return model()->rows().at(row).value(QStringLiteral("deleted_trans")).toInt() == 1;
 }
 
+bool NavLogBrowse::hideable(int row) const
+{
+    if (row < 0 || row >= model()->rowCount())
+        return false;
+    return !hidden(row) && model()->rows().at(row).value(QStringLiteral("invoice_status")).toString() == QLatin1String("ABORTED");
+}
+
 bool NavLogBrowse::hasDocument(NavDocument which) const
 {
     if (currentKod() == 0)
@@ -153,12 +160,12 @@ int NavLogBrowse::invoiceKod() const
 Status NavLogBrowse::hideCurrent()
 {
     const int logId = currentKod();
-    if (logId == 0 || hidden(currentRow()))
+    if (logId == 0)
         return Status::success();
-    Status s = HideNavTransaction(data(), logId);
-    if (!s)
-        return s;
-    return refresh(false);
+    const Status hidden = HideNavTransaction(data(), logId);
+    // The list shows the row as it now is, whether it changed or not.
+    const Status reloaded = refresh(false);
+    return hidden ? reloaded : hidden;
 }
 
 Result<QByteArray> NavLogBrowse::document(NavDocument which) const
@@ -174,7 +181,18 @@ Result<QByteArray> NavLogBrowse::document(NavDocument which) const
 
 Status HideNavTransaction(TDMData &data, int logId)
 {
-    return data.ExecSQL(QStringLiteral("update nav_invoices set deleted_trans = 1 where log_id = ?"), {logId});
+    // Only a rejected transaction: hiding an accepted or a pending one would make the
+    // reporting process send an invoice the authority already has. The condition is in the
+    // statement itself, so a row the process has moved on meanwhile stays as it is.
+    QSqlQuery q(data.ZConnection());
+    if (Status s = db::exec(q, QStringLiteral("update nav_invoices set deleted_trans = 1"
+                                              " where log_id = ? and invoice_status = 'ABORTED' and coalesce(deleted_trans, 0) <> 1"),
+                            {logId});
+        !s)
+        return s;
+    if (q.numRowsAffected() == 0)
+        return Status::failure(kNavHideRefused);
+    return Status::success();
 }
 
 Result<QList<QSqlRecord>> NavLogRows(TDMData &data, const NavLogSelection &filter, const QString &sortField, int sortDir)

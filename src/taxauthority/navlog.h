@@ -45,10 +45,13 @@ public:
     bool filterActive() const override;
 
     bool hidden(int row) const;
+    // Only a rejected ("ABORTED") transaction not hidden yet can be hidden.
+    bool hideable(int row) const;
     bool hasDocument(NavDocument which) const;   // of the current row
     int invoiceKod() const;                      // of the current row; 0 when none
 
-    // Hides the current row's transaction and reloads.
+    // Hides the current row's transaction and reloads; kNavHideRefused when the row is not
+    // a rejected one (any more).
     Status hideCurrent();
     // The current row's document.
     Result<QByteArray> document(NavDocument which) const;
@@ -67,12 +70,16 @@ protected:
 Result<QList<QSqlRecord>> NavLogRows(TDMData &data, const NavLogSelection &filter, const QString &sortField,
                                      int sortDir);
 
-// Hides one transaction. Only the hidden mark is written.
+// Hides one rejected transaction. Only the hidden mark is written; a row that is not
+// "ABORTED" or is hidden already stays as it is, and the result is kNavHideRefused.
 Status HideNavTransaction(TDMData &data, int logId);
 
 inline const QString kNavHideCaption = QStringLiteral("Tranzakció elrejtése");
 inline const QString kNavHideQuestion = QStringLiteral(
     "A tranzakció elrejtésével az érintett számla újra küldhetővé válik.\nJóváhagyja a számla újraküldését?");
+inline const QString kNavHideRefused = QStringLiteral(
+    "A tranzakció nem rejthető el, a sor nem változott: csak hibás (HIBA) és még el nem rejtett tranzakció "
+    "rendelhető újraküldésre.");
 inline const QString kNavDocumentFile = QStringLiteral("nav_kuldemeny.xml");
 inline const QString kNavSqlCopyName = QStringLiteral("nav_invoicesForm_nav_invoices_ZQuery.sql");
 

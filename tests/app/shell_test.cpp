@@ -20,7 +20,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -131,6 +133,22 @@ TEST_F(ShellTest, SettingsWindowLogsOnlyTheLoggedSettings)
     form.fizmodBox()->setCurrentIndex(-1);
     form.Mentes();
     EXPECT_EQ(session.config.Penzint_Letet_Fizmod, 14);
+
+    // The pay-by-phone code: cash and transfer ticked at first; unticking transfer is logged.
+    form.load();
+    QListWidget *qr = form.qrFizmodList();
+    QStringList ticked;
+    for (int i = 0; i < qr->count(); ++i)
+        if (qr->item(i)->checkState() == Qt::Checked)
+            ticked << qr->item(i)->text();
+    ticked.sort();
+    EXPECT_EQ(ticked, (QStringList{QStringLiteral("Készpénz"), QStringLiteral("Átutalás")}));
+    for (int i = 0; i < qr->count(); ++i)
+        if (qr->item(i)->data(Qt::UserRole).toInt() == 2)
+            qr->item(i)->setCheckState(Qt::Unchecked);
+    form.Mentes();
+    EXPECT_EQ(session.config.QrKodFizmodok, QStringLiteral("1"));
+    EXPECT_EQ(logRows(QStringLiteral("ALAP BEÁLLÍTÁSOK")), 2);
 }
 
 TEST(BasicSettingsRules, NonNumbersAndLines)
@@ -303,6 +321,38 @@ TEST_F(ShellTest, CompanyWindowKeepsOnlyAWellFormedBic)
             form.Visszavonas();
         }
     }
+}
+
+// The postal code has a field of its own, and a postal code is four digits.
+TEST_F(ShellTest, CompanyWindowKeepsAFourDigitPostalCode)
+{
+    TFormPropMan main(session, *data);
+    TVallalatForm &form = main.vallalatForm();
+    form.open();
+    QLineEdit *irsz = form.edit(QStringLiteral("va_iranyitoszam"));
+    ASSERT_NE(irsz, nullptr);
+    for (const char *typed : {"Buda", "105", "1052"}) {
+        SCOPED_TRACE(typed);
+        irsz->setFocus();
+        irsz->selectAll();
+        for (const QChar ch : QString::fromLatin1(typed)) {   // typed as the keyboard would
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(irsz, &press);
+        }
+        form.userChanged(QStringLiteral("va_iranyitoszam"));
+        ModalAnswer answer;
+        const bool saved = form.Rogzites();
+        EXPECT_EQ(saved, qstrcmp(typed, "1052") == 0);
+        if (!saved) {
+            ASSERT_EQ(answer.texts.size(), 1);
+            EXPECT_TRUE(answer.texts[0].contains(QStringLiteral("négy számjegy"))) << answer.texts[0].toStdString();
+            form.Visszavonas();
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT va_iranyitoszam FROM vallalat WHERE kod = 3")), QStringLiteral("1052"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM _masterlog WHERE leiras = 'Módosítás: Irányítószám = 1052'")), QStringLiteral("1"));
+    // The database keeps the rule too.
+    EXPECT_FALSE(QSqlQuery(db()).exec(QStringLiteral("UPDATE vallalat SET va_iranyitoszam = 'Buda' WHERE kod = 3")));
 }
 
 TEST(VersionHistory, ShippedFileReads)

@@ -3,6 +3,7 @@
 #include "billing/hctqr.h"
 #include "billing/invoicearchive.h"
 #include "billing/invoiceprint.h"
+#include "billing/invoiceprintrun.h"
 #include "billing_fixture.h"
 #include <QDir>
 #include <QFile>
@@ -105,7 +106,7 @@ TEST_F(InvoicePrintTest, TitlesSentencesAndConditionalLines)
         {"invoice", {}, {},
          {"SZÁMLA", "Bizonylatszám:", "00000042", "Tovrin Ingatlankezelő Kft.", "Budapest, Fő utca 1.", "Adószám: 12345678-2-41",
           "Vevő:", "1051 Budapest, Nádor utca 1.", "00000042", "2026.11.01. - 2026.11.30.", "Lakbér (november)",
-          "Teljesítés dátum: 2026.11.30.", "Fizetési határidő: 2026.12.19.", "azaz tizenkettőezer-hétszáz forint",
+          "Teljesítés dátum: 2026.11.30.", "Fizetési határidő: 2026.12.19.", "azaz tizenkétezer-hétszáz forint",
           "Fizetendő végösszeg:", "12 700", "10 000,00", "2 700,00", "12 700,00", "5 000,00", "Lap: 1"},
          {"MÁSOLAT", "A másolat készült", "Támogatás összege:", "Kerekítés:", "Kártérítés", "Ez a bizonylat", "Jogviszony vége:", "Melléklet:"}},
         {"correcting storno", {{"szamla_sztornozo", true}, {"szamla_sztornobizonylat", "00000041"}}, {},
@@ -115,7 +116,7 @@ TEST_F(InvoicePrintTest, TitlesSentencesAndConditionalLines)
         {"copy", {}, "MÁSOLAT", {"MÁSOLAT", "A másolat készült: 2026.12.11."}, {}},
         {"second kind", {{"masodbiz", "I"}}, "MÁSOLAT", {"DÍJBEKÉRŐ", "MÁSOLAT"}, {"SZÁMLA "}},
         {"subsidy and second rounding", {{"szamla_tamogatas", -2700.0}, {"szamla_fizetendo", 10005.0}}, {},
-         {"Támogatás összege: -2 700,00", "Kerekítés: 5,00", "10 005"}, {}},
+         {"Támogatás összege: -2 700,00", "Kerekítés: 5,00", "10 005", "azaz tízezer-öt forint"}, {}},
         {"subsidy without rounding", {{"szamla_tamogatas", -2700.0}, {"szamla_fizetendo", 10000.0}}, {},
          {"Támogatás összege:"}, {"Kerekítés:"}},
         {"contract end and attachment", {{"szamla_jogvvege", QDate(2027, 1, 31)}, {"szamla_melleklet", "2 db mérőlap"}}, {},
@@ -227,24 +228,87 @@ TEST(HctQr, IbanFromGiroNumber)
         EXPECT_EQ(ibanFromGiro(c.giro), c.iban) << c.giro.toStdString();
 }
 
+// The company's address is printed once, whether it is kept in its fields or typed whole into
+// the address field; the property line names its town once.
+TEST_F(InvoicePrintTest, AddressesArePrintedOnce)
+{
+    const int street = insertRow(db(), QStringLiteral("utcakod"), {{"t_nev", "Király utca"}, {"telepules", "Pécs"}});
+    const int property = insertRow(db(), QStringLiteral("ingatlan"), {{"utcakod", street}, {"hazszam", "5"}});
+    struct Case {
+        const char *company;
+        QString line;
+    };
+    const Case cases[] = {
+        {"va_iranyitoszam = '1052', va_varos = 'Budapest', va_cim = 'Váci utca 12.'", QStringLiteral("1052 Budapest, Váci utca 12.")},
+        {"va_iranyitoszam = null, va_varos = 'Budapest', va_cim = '1052 Budapest, Váci utca 12.'", QStringLiteral("1052 Budapest, Váci utca 12.")},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        exec(QStringLiteral("update vallalat set %1 where kod = 3").arg(QString::fromUtf8(c.company)));
+        const QString number = QStringLiteral("0000020%1").arg(++n);
+        const QString text = pdfText(printed(document({{"szamla_bizonylatszam", number}, {"szamla_ingatlankod", property},
+                                                       {"szamla_ingatlan_telepules", "Pécs"}}), {}));
+        EXPECT_TRUE(text.contains(c.line)) << c.company << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Budapest, 1052"))) << c.company;
+        EXPECT_TRUE(text.contains(QStringLiteral("Ingatlan: Pécs, Király utca 5."))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Pécs, Pécs")));
+    }
+}
+
+TEST(HctQr, PayloadHasTheSeventeenFieldsOfTheCentralBank)
+{
+    HctPayment p;
+    p.bic = QStringLiteral("otpvhuhb");
+    p.name = QStringLiteral("Tovrin Kft.");
+    p.iban = QStringLiteral("HU42117730161111101800000000");
+    p.amount = 12700;
+    p.dueDate = QDate(2026, 12, 19);
+    p.invoiceNumber = QStringLiteral("00000042");
+    p.payerId = QStringLiteral("42");
+    const QList<QByteArray> fields = hctPayload(p).split('\n');
+    ASSERT_EQ(fields.size(), 18);   // 17 fields, each closed by LF
+    EXPECT_EQ(fields[3], QByteArray("OTPVHUHBXXX"));   // an 8-character BIC padded to 11
+    EXPECT_EQ(fields[12], QByteArray("00000042"));
+    EXPECT_EQ(fields[13], QByteArray("42"));
+    for (int i : {14, 15, 16, 17})
+        EXPECT_TRUE(fields[i].isEmpty()) << i;
+    EXPECT_EQ(hctBic(QStringLiteral("GIBAHUHBXXX")), QStringLiteral("GIBAHUHBXXX"));
+}
+
 TEST_F(InvoicePrintTest, InstantTransferCodeCarriesTheExactPayloadAndReadsBack)
 {
     exec(QStringLiteral("update vallalat set va_bic = 'OTPVHUHB', va_banksz = '11773016-11111018' where kod = 3"));
-    const int doc = document({});
+    const int doc = document({{"szamla_fizmodkod", 2}});
     auto loaded = loadInvoiceDocument(db(), doc);
     ASSERT_TRUE(loaded.ok());
-    const QByteArray expected = QByteArrayLiteral("HCT\n001\n1\nOTPVHUHB\nTovrin Ingatlankezelő Kft.\nHU42117730161111101800000000\n"
-                                                  "HUF12700\n20261219235959+1\nRENT\n00000042\n\n\n00000042\n42\n\n\n");
-    EXPECT_EQ(invoiceHctPayload(loaded.value().master), expected);
+    const QByteArray expected = QByteArrayLiteral("HCT\n001\n1\nOTPVHUHBXXX\nTovrin Ingatlankezelő Kft.\nHU42117730161111101800000000\n"
+                                                  "HUF12700\n20261219235959+1\nRENT\n00000042\n\n\n00000042\n42\n\n\n\n");
+    const QList<int> methods{1, 2};
+    EXPECT_EQ(invoiceHct(loaded.value().master, methods).payload, expected);
     // Summer time: +2.
     FormRecord summer = loaded.value().master;
     summer.set(QStringLiteral("szamla_fizhatdatum"), QDate(2026, 7, 15));
-    EXPECT_TRUE(invoiceHctPayload(summer).contains("\n20260715235959+2\n"));
-    // Nothing to pay, or no number: no code.
-    for (auto [field, value] : {std::pair{"szamla_fizetendo", QVariant(0.0)}, std::pair{"szamla_bizonylatszam", QVariant("-")}}) {
+    EXPECT_TRUE(invoiceHct(summer, methods).payload.contains("\n20260715235959+2\n"));
+
+    // No code, and why: the payer's method, the company's data, the document's.
+    const struct { const char *field; QVariant value; HctSkip skip; } cases[] = {
+        {"szamla_fizetendo", QVariant(0.0), HctSkip::NothingToPay},
+        {"szamla_bizonylatszam", QVariant("-"), HctSkip::NotNumbered},
+        {"szamla_fizmodkod", QVariant(4), HctSkip::PaymentMethod},          // direct debit would pay twice
+        {"szamla_fizmodkod", QVariant(3), HctSkip::PaymentMethod},          // postal cheque, too
+        {"szamla_fizmodkod", QVariant(QMetaType::fromType<int>()), HctSkip::PaymentMethod},
+        {"va_bic", QVariant(""), HctSkip::NoBic},
+        {"va_banksz", QVariant("11773016-11111019"), HctSkip::BadAccount},  // check digit
+        {"va_banksz", QVariant("11773016"), HctSkip::BadAccount},
+        {"szamla_fizhatdatum", QVariant(QMetaType::fromType<QDate>()), HctSkip::NoDueDate},
+        {"szamla_fizmodkod", QVariant(1), HctSkip::None},                   // cash
+    };
+    for (const auto &c : cases) {
         FormRecord r = loaded.value().master;
-        r.set(QString::fromLatin1(field), value);
-        EXPECT_TRUE(invoiceHctPayload(r).isEmpty()) << field;
+        r.set(QString::fromLatin1(c.field), c.value);
+        const InvoiceHct hct = invoiceHct(r, methods);
+        EXPECT_EQ(hct.skip, c.skip) << c.field;
+        EXPECT_EQ(hct.payload.isEmpty(), c.skip != HctSkip::None) << c.field;
     }
 
     // The printed code, read back from the page.
@@ -256,4 +320,57 @@ TEST_F(InvoicePrintTest, InstantTransferCodeCarriesTheExactPayloadAndReadsBack)
     zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), png + QStringLiteral(".png")});
     zbar.waitForFinished(60000);
     EXPECT_EQ(zbar.readAllStandardOutput(), expected);
+}
+
+// A run says once why documents got no code, with how many; what a clerk chose says nothing.
+TEST(HctQr, RunNotesSayEachReasonOnce)
+{
+    HctNotes notes;
+    for (HctSkip s : {HctSkip::NoBic, HctSkip::NoBic, HctSkip::NoBic, HctSkip::PaymentMethod, HctSkip::NotNumbered,
+                      HctSkip::NothingToPay, HctSkip::None, HctSkip::NoDueDate})
+        notes.add(s);
+    const QStringList lines = notes.lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("BIC")) && lines[0].contains(QStringLiteral(" 3 bizonylat"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1 bizonylaton nincs fizetési határidő"))) << lines[1].toStdString();
+    HctNotes quiet;
+    quiet.add(HctSkip::PaymentMethod);
+    EXPECT_TRUE(quiet.lines().isEmpty());
+}
+
+// One job per paper tray for any number of documents; a PDF archive needs its folder.
+TEST_F(InvoicePrintTest, PrintRunGathersTheCopiesByTray)
+{
+    const int a = document({{"szamla_bizonylatszam", "00000301"}});
+    const int b = document({{"szamla_bizonylatszam", "00000302"}, {"masodbiz", "I"}});
+    print.copies = 2;
+    QList<QPair<QString, int>> jobs;
+    InvoicePrintRun run(db(), print, kToday);
+    run.setSubmitter([&jobs](const QString &, const PrintJobOptions &o) {
+        jobs << qMakePair(o.jobName, o.paperSource);
+        return Status::success();
+    });
+    ASSERT_TRUE(run.add(a).ok());
+    ASSERT_TRUE(run.add(b).ok());
+    ASSERT_TRUE(run.finish().ok());
+    EXPECT_EQ(jobs, (QList<QPair<QString, int>>{{"00000301-BIZ00000302_1", 259}, {"00000301-BIZ00000302_2", 258}}));
+    EXPECT_EQ(printJobTitle(QStringLiteral("00000042 - SZÁMLA")), QStringLiteral("00000042_-_SZAMLA"));
+
+    // The same tray for every copy: one job.
+    print.otherBin = print.firstBin;
+    jobs.clear();
+    InvoicePrintRun one(db(), print, kToday);
+    one.setSubmitter([&jobs](const QString &, const PrintJobOptions &o) {
+        jobs << qMakePair(o.jobName, o.paperSource);
+        return Status::success();
+    });
+    ASSERT_TRUE(one.add(a).ok());
+    ASSERT_TRUE(one.finish().ok());
+    EXPECT_EQ(jobs, (QList<QPair<QString, int>>{{"00000301_1-2", 259}}));
+
+    print.pdfDirectory.clear();
+    auto r = PrintSzamla(db(), print, a, {}, kTitleSzamla, QStringLiteral("259"), {}, PrintSzamlaMode::Pdf, kToday);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), kNoPdfFolderMessage);
+    EXPECT_EQ(archiveInvoices(settings(), print, {a}).error, kNoPdfFolderMessage);
 }

@@ -7,6 +7,11 @@
 #include "billing/ui/tszlaprintform.h"
 #include "windows_fixture.h"
 #include <QDateEdit>
+#include <QStyledItemDelegate>
+#include <QItemSelectionModel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,6 +41,24 @@ void pressEnter(QWidget *w)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &press);
+}
+
+int pdfPageCount(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(30000);
+    static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    return pages.match(QString::fromUtf8(p.readAllStandardOutput())).captured(1).toInt();
+}
+
+// The text of every page, pages separated by form feeds.
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -88,7 +111,8 @@ TEST_F(PrintWindowsTest, StornoDialogTakesTheReasonAndASecondStornoIsRefused)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where szamla_sztornobizonylat = '00000043'")), QStringLiteral("0"));
 }
 
-TEST_F(PrintWindowsTest, BatchPrintMakesEveryCopyAndStopsOnRequest)
+// The run hands the printing system one job per paper tray, the documents in list order.
+TEST_F(PrintWindowsTest, BatchPrintHandsOneJobPerTrayAndStopsOnRequest)
 {
     const QDate today = QDate::currentDate();
     numbered(QStringLiteral("00000001"), today);
@@ -99,47 +123,82 @@ TEST_F(PrintWindowsTest, BatchPrintMakesEveryCopyAndStopsOnRequest)
     form.show();
     form.refresh();
     EXPECT_EQ(form.rowCount(), 3);
+    // Titled columns, dates as the clerks write them.
+    EXPECT_EQ(form.DBGrid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Bizonylatszám"));
+    EXPECT_EQ(form.DBGrid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Számla kelte"));
+    const QModelIndex date = form.DBGrid->model()->index(0, 2);
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(form.DBGrid->itemDelegateForIndex(date));
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->displayText(date.data(), QLocale(QLocale::Hungarian)), today.toString(QStringLiteral("yyyy.MM.dd.")));
     form.Edit_szam2->selectAll();
     typeText(form.Edit_szam2, QStringLiteral("00000002"));
     pressEnter(form.Edit_szam2);
     EXPECT_EQ(form.rowCount(), 2);
     EXPECT_TRUE(form.Button_Nyomtatas->isEnabled());
 
-    QStringList printed;
-    form.setCopyPrinter([&printed](int kod, int copy, int copies) {
-        printed << QStringLiteral("%1:%2/%3").arg(kod).arg(copy).arg(copies);
+    struct Job {
+        QString name;
+        int paperSource;
+        int pages;
+        QString text;
+    };
+    QList<Job> jobs;
+    form.setJobSubmitter([&jobs](const QString &pdf, const PrintJobOptions &o) {
+        jobs << Job{o.jobName, o.paperSource, pdfPageCount(pdf), pdfText(pdf)};
         return Status::success();
     });
     form.printAll();
-    EXPECT_EQ(printed.size(), 6);
-    EXPECT_TRUE(printed.first().endsWith(QStringLiteral(":1/3")));
-    EXPECT_TRUE(printed.last().endsWith(QStringLiteral(":3/3")));
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs[0].name, QStringLiteral("00000001-00000002_1"));
+    EXPECT_EQ(jobs[0].paperSource, 259);
+    EXPECT_EQ(jobs[0].pages, 2);
+    EXPECT_EQ(jobs[1].name, QStringLiteral("00000001-00000002_2-3"));
+    EXPECT_EQ(jobs[1].paperSource, 258);
+    EXPECT_EQ(jobs[1].pages, 4);
+    const QRegularExpression number(QStringLiteral("0000000[12]")), copy(QStringLiteral("[123]\\. / 3"));
+    QStringList order;
+    for (const Job &j : jobs)
+        for (const QString &page : j.text.split(QLatin1Char('\f'), Qt::SkipEmptyParts))
+            order << number.match(page).captured() + u' ' + copy.match(page).captured();
+    EXPECT_EQ(order, (QStringList{"00000001 1. / 3", "00000002 1. / 3", "00000001 2. / 3", "00000001 3. / 3",
+                                  "00000002 2. / 3", "00000002 3. / 3"}));
 
-    // A stop request during the first document ends the run before the second.
-    printed.clear();
-    form.setCopyPrinter([&printed, &form](int kod, int copy, int copies) {
-        printed << QStringLiteral("%1:%2/%3").arg(kod).arg(copy).arg(copies);
-        form.Button_Megszakitas->click();
-        return Status::success();
-    });
+    // During the run "Kilépés" is off and Enter in a number filter leaves the list alone; a
+    // stop before the second document prints the first one.
+    jobs.clear();
+    bool checked = false;
+    auto watch = QObject::connect(form.DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, &form,
+                         [&](const QModelIndex &current) {
+                             if (current.row() != 1)
+                                 return;
+                             checked = true;
+                             EXPECT_FALSE(form.Button_Kilepes->isEnabled());
+                             form.Edit_szam1->setText(QStringLiteral("5"));
+                             pressEnter(form.Edit_szam1);
+                             EXPECT_EQ(form.rowCount(), 2);
+                             form.reject();
+                             EXPECT_TRUE(form.isVisible());
+                             form.Button_Megszakitas->click();
+                         });
     form.printAll();
-    EXPECT_EQ(printed.size(), 3);
+    QObject::disconnect(watch);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(form.Button_Kilepes->isEnabled());
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs[0].name, QStringLiteral("00000001_1"));
+    EXPECT_EQ(jobs[1].name, QStringLiteral("00000001_2-3"));
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_EQ(messages.last().text, QStringLiteral("Felhasználói leállítás."));
+    EXPECT_FALSE(form.Button_Nyomtatas->isEnabled());   // the stop reloaded the list with "5"
 
-    // A failing copy names the document and stops the run.
-    printed.clear();
-    form.setCopyPrinter([&printed](int kod, int, int) {
-        printed << QString::number(kod);
-        return Status::failure(QStringLiteral("nincs papír"));
-    });
-    form.printAll();
-    EXPECT_EQ(printed.size(), 1);
-    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("00000001"))) << messages.last().text.toStdString();
-
-    form.Edit_szam1->setText(QStringLiteral("5"));
+    // A printing system that refuses the job is named.
+    form.Edit_szam1->setText(QStringLiteral("0"));
     pressEnter(form.Edit_szam1);
-    EXPECT_FALSE(form.Button_Nyomtatas->isEnabled());
+    form.setJobSubmitter([](const QString &, const PrintJobOptions &) { return Status::failure(QStringLiteral("nincs papír")); });
+    messages.clear();
+    form.printAll();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("nincs papír"))) << messages.last().text.toStdString();
 }
 
 TEST_F(PrintWindowsTest, ArchiveWindowWritesThePdfsAndEmptiesItsList)

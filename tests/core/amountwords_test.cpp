@@ -21,37 +21,50 @@ TEST_P(AmountToWordsTest, SpellsAmount)
 INSTANTIATE_TEST_SUITE_P(Cases, AmountToWordsTest, ::testing::Values(
     WordsCase{0, "nulla forint"},
     WordsCase{1, "egy forint"},
-    WordsCase{10, "tiz forint"},
+    WordsCase{2, "kettő forint"},
+    WordsCase{10, "tíz forint"},
     WordsCase{11, "tizenegy forint"},
     WordsCase{12, "tizenkettő forint"},
-    WordsCase{20, "husz forint"},
+    WordsCase{20, "húsz forint"},
     WordsCase{21, "huszonegy forint"},
+    WordsCase{22, "huszonkettő forint"},
     WordsCase{99, "kilencvenkilenc forint"},
-    WordsCase{110, "egyszáztiz forint"},
-    WordsCase{1000, "egyezer- forint"},
-    WordsCase{2015, "kettőezer-tizenöt forint"},
-    WordsCase{5000, "ötezer- forint"},
+    WordsCase{110, "egyszáztíz forint"},
+    WordsCase{200, "kétszáz forint"},
+    WordsCase{1000, "egyezer forint"},
+    WordsCase{1500, "egyezerötszáz forint"},
+    WordsCase{1999, "egyezerkilencszázkilencvenkilenc forint"},
+    WordsCase{2000, "kétezer forint"},
+    WordsCase{2001, "kétezer-egy forint"},
+    WordsCase{2015, "kétezer-tizenöt forint"},
+    WordsCase{5000, "ötezer forint"},
+    WordsCase{12000, "tizenkétezer forint"},
+    WordsCase{45000, "negyvenötezer forint"},
     WordsCase{100000, "egyszázezer forint"},
-    WordsCase{100500, "egyszázezerötszáz forint"},
-    WordsCase{120000, "egyszázhuszezer- forint"},
+    WordsCase{100500, "egyszázezer-ötszáz forint"},
+    WordsCase{120000, "egyszázhúszezer forint"},
+    WordsCase{222222, "kétszázhuszonkétezer-kétszázhuszonkettő forint"},
     WordsCase{1000000, "egymillió forint"},
-    WordsCase{1234567, "egymilliókettőszázharmincnégyezer-ötszázhatvanhét forint"},
-    WordsCase{25000001, "huszonötmillióegy forint"},
-    // The millions word follows a lone hundred-millions digit as well.
+    WordsCase{1001000, "egymillió-egyezer forint"},
+    WordsCase{1234567, "egymillió-kétszázharmincnégyezer-ötszázhatvanhét forint"},
+    WordsCase{2000001, "kétmillió-egy forint"},
+    WordsCase{25000001, "huszonötmillió-egy forint"},
     WordsCase{100000000, "egyszázmillió forint"},
-    WordsCase{200500000, "kettőszázmillióötszázezer forint"},
-    WordsCase{999999999, "kilencszázkilencvenkilencmillió"
+    WordsCase{200500000, "kétszázmillió-ötszázezer forint"},
+    WordsCase{999999999, "kilencszázkilencvenkilencmillió-"
                          "kilencszázkilencvenkilencezer-kilencszázkilencvenkilenc forint"},
     WordsCase{1000000000, "egymilliárd forint"},
-    WordsCase{2000000005, "kettőmilliárdöt forint"},
+    WordsCase{2000000005, "kétmilliárd-öt forint"},
     WordsCase{-1, "mínusz egy forint"},
     WordsCase{-30, "mínusz harminc forint"},
+    WordsCase{-2000, "mínusz kétezer forint"},
+    WordsCase{-12345, "mínusz tizenkétezer-háromszáznegyvenöt forint"},
     WordsCase{std::numeric_limits<qint64>::min(),
-              "mínusz kilenctrillió"
-              "kettőszázhuszonhárombilliárd"
-              "háromszázhetvenkettőbillió"
-              "harminchatmilliárd"
-              "nyolcszázötvennégymillió"
+              "mínusz kilenctrillió-"
+              "kétszázhuszonhárombilliárd-"
+              "háromszázhetvenkétbillió-"
+              "harminchatmilliárd-"
+              "nyolcszázötvennégymillió-"
               "hétszázhetvenötezer-"
               "nyolcszáznyolc forint"}));
 
@@ -74,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountToWordsAltTest, ::testing::Values(
     AltCase{0, true, ""},
     AltCase{0, false, ""},
     AltCase{21, false, "huszonegy"},
+    AltCase{10, false, "tíz"},
+    AltCase{20020, false, "húsz ezer húsz"},
     AltCase{5000, true, "öt ezer forint"},
     AltCase{2015, false, "kettő ezer tizenöt"},
     AltCase{1000000, false, "egymillió-"},

@@ -136,6 +136,22 @@ TEST(ParseInput, IntegersRefuseFractions)
     }
 }
 
+TEST(ParseInput, KeyLists)
+{
+    const struct { const char *typed; bool ok; QList<int> keys; } cases[] = {
+        {"1,2", true, {1, 2}}, {" 1 ; 2 ; 5 ", true, {1, 2, 5}}, {"14", true, {14}}, {"", true, {}}, {"  ", true, {}},
+        {"1,,2", false, {}}, {"1,x", false, {}}, {"1.5", false, {}}, {"99999999999", false, {}},
+    };
+    for (const auto &c : cases) {
+        const auto r = ParseKeyListInput(QString::fromUtf8(c.typed), QStringLiteral("QR"));
+        EXPECT_EQ(r.ok(), c.ok) << c.typed;
+        if (r.ok()) {
+            EXPECT_EQ(r.value(), c.keys) << c.typed;
+        }
+    }
+    EXPECT_EQ(ParseKeyListInput(QStringLiteral("1, két")).error(), QStringLiteral("Hibás szám: \"két\""));
+}
+
 TEST(ParseInput, RefusalNamesFieldAndTypedText)
 {
     EXPECT_EQ(ParseDateInput(QStringLiteral("2012.13.31"), QStringLiteral("Hatály vége")).error(),

@@ -3,6 +3,8 @@
 #include "db/demo/demobatch.h"
 #include "db/demo/demodata.h"
 #include "db/migrator.h"
+#include "core/address.h"
+#include "core/giroszam.h"
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,17 +50,7 @@ bool taxNumberValid(const QString &t)
 bool accountValid(const QString &a)
 {
     static const QRegularExpression re(QStringLiteral("^\\d{8}-\\d{8}(-\\d{8})?$"));
-    if (!re.match(a).hasMatch())
-        return false;
-    for (const QString &block : a.split(QLatin1Char('-'))) {
-        const int w[] = {9, 7, 3, 1};
-        int s = 0;
-        for (int i = 0; i < 8; ++i)
-            s += block.at(i).digitValue() * w[i % 4];
-        if (s % 10 != 0)
-            return false;
-    }
-    return true;
+    return re.match(a).hasMatch() && CheckGiroszam(a);
 }
 
 QStringList column(QSqlDatabase db, const char *sql)
@@ -156,6 +148,19 @@ TEST_F(DemoDataTest, RowsAreValidAndCoverEveryCase)
     EXPECT_GT(accounts.size(), 50);
     for (const QString &a : accounts)
         EXPECT_TRUE(accountValid(a)) << a.toStdString();
+
+    // The landlord: an address with its own postal code, a valid account and its bank's BIC,
+    // so the invoices of transfer and cash payers carry the pay-by-phone code.
+    const QStringList company = column(db(), "SELECT va_iranyitoszam || '|' || va_varos || '|' || va_cim || '|' || va_banksz || '|' || va_bic"
+                                             " FROM vallalat WHERE kod = 3");
+    ASSERT_EQ(company.size(), 1);
+    const QStringList parts = company.first().split(QLatin1Char('|'));
+    ASSERT_EQ(parts.size(), 5);
+    EXPECT_TRUE(IsPostalCode(parts[0])) << parts[0].toStdString();
+    EXPECT_FALSE(parts[2].contains(parts[1])) << "the town is not repeated in the address";
+    EXPECT_TRUE(accountValid(parts[3])) << parts[3].toStdString();
+    EXPECT_EQ(parts[4].size(), 8);
+    EXPECT_GT(scalar(QStringLiteral("SELECT count(*) FROM szerzodes WHERE fizetesmod IN (1, 2)")).toInt(), 50);
     EXPECT_EQ(scalar("SELECT count(*) FROM szerzodes WHERE szamlaszam <> '' AND get_giro_bank(szamlaszam) = ''"), "0");
 
     // Every contract has items and is billable: partner, property, street, bank and method exist.

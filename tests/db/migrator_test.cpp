@@ -1,7 +1,10 @@
 #include "db_fixture.h"
 #include "db/connection.h"
 #include "db/migrator.h"
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -29,6 +32,48 @@ TEST(Migrator, AppliesOnceAndRefusesNewerDatabase)
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO _schema_version(version, name) VALUES (99999, 'future')")));
         EXPECT_FALSE(m.checkCompatible().ok());
         EXPECT_FALSE(m.migrate().ok());
+    }
+    closeConnection(conn);
+    test::dropDatabase(name);
+}
+
+// The company's postal code moves out of the town field, and out of an address typed whole
+// into the address field when it names the same town; anything else stays as it was.
+TEST(Migrator, CompanyPostalCodeGetsItsOwnField)
+{
+    const QString name = test::createEmptyDatabase(QStringLiteral("migirsz"));
+    const QString conn = uniqueConnectionName(QStringLiteral("migirsz"));
+    {
+        auto db = openConnection(test::serverSettings(name), conn);
+        ASSERT_TRUE(db.ok()) << db.error().toStdString();
+        QTemporaryDir before;
+        for (const QString &file : QDir(QStringLiteral(":/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            if (file < QStringLiteral("0120"))
+                ASSERT_TRUE(QFile::copy(QStringLiteral(":/schema/") + file, before.filePath(file)));
+        ASSERT_TRUE(Migrator(db.value(), before.path()).migrate().ok());
+
+        QSqlQuery q(db.value());
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM vallalat")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO vallalat (kod, va_varos, va_cim) VALUES"
+            " (1, '1052 Budapest', 'Váci utca 12.'),"
+            " (2, 'Budapest', '1052 Budapest, Váci utca 12.'),"
+            " (3, '1051 Budapest', '1051 Budapest, Nádor utca 7.'),"
+            " (4, 'Pécs', '1052 Budapest, Váci utca 12.'),"
+            " (5, 'Buda', 'est'),"
+            " (6, NULL, NULL)")));
+        auto rest = Migrator(db.value()).migrate();
+        ASSERT_TRUE(rest.ok()) << rest.error().toStdString();
+
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT coalesce(va_iranyitoszam, '-') || '|' || coalesce(va_varos, '-') || '|' || coalesce(va_cim, '-')"
+                                          " FROM vallalat ORDER BY kod")));
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString();
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("1052|Budapest|Váci utca 12."), QStringLiteral("1052|Budapest|Váci utca 12."),
+                                     QStringLiteral("1051|Budapest|Nádor utca 7."), QStringLiteral("-|Pécs|1052 Budapest, Váci utca 12."),
+                                     QStringLiteral("-|Buda|est"), QStringLiteral("-|-|-")}));
+        EXPECT_FALSE(q.exec(QStringLiteral("UPDATE vallalat SET va_iranyitoszam = '105' WHERE kod = 1")));
     }
     closeConnection(conn);
     test::dropDatabase(name);

@@ -317,3 +317,37 @@ TEST(Layout, TotalsCaptionNeverOverprintsATotal)
         EXPECT_EQ(qFuzzyCompare(caption.top(), total.top()), c.sameLine) << c.totalFirst;
     }
 }
+
+// The foot's texts never share a line: a long company line is printed whole above the print
+// time and the page number.
+TEST(Layout, ListFootTextsDoNotOverlap)
+{
+    MemoryTable data({{QStringLiteral("nev"), FieldType::Text, {}}});
+    data.appendRow({QStringLiteral("x")});
+    const QString company = QStringLiteral("Tovrin Ingatlankezelő Kft. - Bérleményüzemeltetés - 1052 Budapest, Váci utca 12.");
+    ListReportBuilder b(QStringLiteral("Teszt"));
+    b.company(company);
+    b.column({QStringLiteral("N"), QStringLiteral("nev")});
+    ReportDefinition def = b.build();
+    auto doc = renderReport(def, data);
+    ASSERT_TRUE(doc);
+    QList<QRectF> foot;
+    bool whole = false;
+    for (const PageItem &it : doc.value().pages.first().items) {
+        if (it.kind != PageItem::Text)
+            continue;
+        if (it.text == company)
+            whole = true;
+        if (it.text == company || it.text.startsWith(QStringLiteral("Rendszer idő:")) || it.text.startsWith(QStringLiteral("Lap:"))) {
+            TextMeasurer m;
+            const double w = m.width(it.text, it.font);
+            const bool right = it.alignment & Qt::AlignRight;
+            foot << QRectF(right ? it.rect.right() - w : it.rect.left(), it.rect.top(), w, it.rect.height());
+        }
+    }
+    EXPECT_TRUE(whole);
+    ASSERT_EQ(foot.size(), 3);
+    for (int i = 0; i < foot.size(); ++i)
+        for (int j = i + 1; j < foot.size(); ++j)
+            EXPECT_FALSE(foot[i].intersects(foot[j])) << i << " " << j;
+}

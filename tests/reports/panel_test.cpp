@@ -112,7 +112,7 @@ TEST_F(PanelTest, PreviewPrintsAnInvoiceWithItsTray)
     EXPECT_EQ(job->fromPage, 2);
     EXPECT_EQ(job->toPage, 3);
     EXPECT_EQ(lpArguments(*job, QStringLiteral("/tmp/p.pdf"), true),
-              (QStringList{"-d", "Tovrin_PDF", "-n", "2", "-t", job->jobName, "-o", "InputSlot=Upper", "--", "/tmp/p.pdf"}));
+              (QStringList{"-d", "Tovrin_PDF", "-n", "2", "-t", printJobTitle(job->jobName), "-o", "InputSlot=Upper", "--", "/tmp/p.pdf"}));
 }
 
 TEST_F(PanelTest, PreviewNavigationRangeAndPdf)
@@ -250,4 +250,22 @@ TEST_F(PanelTest, TickedColumnsWithoutRoomAreNamedBeforeTheOutput)
     EXPECT_TRUE(panel->exportToFile(dir.filePath(QStringLiteral("narrow.pdf"))));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().contains(QStringLiteral(" kijelölt oszlop nem fér el a lapon"))) << messages.first().toStdString();
+}
+
+// The caption names the document, never a row of empty parts ("Nyomtatás vezérlő -  - ").
+TEST(PreviewTitle, LeavesOutEmptyParts)
+{
+    const struct { const char *title, *caption; } cases[] = {
+        {"00000042 - SZÁMLA", "Nyomtatás vezérlő - 00000042 - SZÁMLA"},
+        {" - ", "Nyomtatás vezérlő"},
+        {" - ELŐSZÁMLA", "Nyomtatás vezérlő - ELŐSZÁMLA"},
+        {"", "Nyomtatás vezérlő"},
+    };
+    for (const auto &c : cases) {
+        TPreviewForm pv(nullptr);
+        ReportDocument doc;
+        doc.title = QString::fromUtf8(c.title);
+        pv.setDocument(doc);
+        EXPECT_EQ(pv.windowTitle(), QString::fromUtf8(c.caption)) << c.title;
+    }
 }

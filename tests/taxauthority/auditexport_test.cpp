@@ -22,6 +22,8 @@ TEST(AuditDecimal, SchemaDecimals)
     const struct { double value; const char *text; } cases[] = {
         {1234.5, "1234.5"}, {27, "27"}, {0, "0"}, {-0.001, "0"}, {0.1 + 0.2, "0.3"},
         {-12.254, "-12.25"}, {0.4516, "0.45"}, {12345678.126, "12345678.13"}, {-3810, "-3810"},
+        // through the money rounding, not the binary double: 1.015 and 2.675 are not below the half
+        {1.015, "1.02"}, {2.675, "2.68"}, {-2.675, "-2.68"}, {9999999999.994, "9999999999.99"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(AuditDecimal(c.value), QString::fromLatin1(c.text)) << c.value;
@@ -94,6 +96,9 @@ TEST_F(AuditExportTest, FileIsValidAndCarriesTheInvoices)
         {QStringLiteral("count(%1/n:termek_szolgaltatas_tetelek/n:besorszam)").arg(inv102), "0"},
         // the storno document names the invoice it cancels
         {QStringLiteral("string(%1/n:modosito_szla/n:eredeti_sorszam)").arg(inv103), "00000101"},
+        // an invoice is of type 1, a storno document cancels one: type 4
+        {QStringLiteral("string(%1/n:fejlec/n:szlatipus)").arg(inv101), "1"},
+        {QStringLiteral("string(%1/n:fejlec/n:szlatipus)").arg(inv103), "4"},
         {QStringLiteral("string(%1/n:osszesites/n:vegosszeg/n:bruttoarossz)").arg(inv103), "-1270"},
     };
     for (const auto &c : checks)
@@ -177,7 +182,7 @@ TEST_F(AuditExportTest, FaultyInvoicesLeftOutOnRequest)
     AuditExportControl c;
     c.skipFaulty = true;
     QString listed;
-    c.skipped = [&](const QString &m) { listed = m; };
+    c.skipped = [&](const QString &m, int) { listed = m; };
     auto r = AuditExportService(*data).exportTo(dates(d, d), path(), c, d);
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_EQ(r.value(), 1);
@@ -185,4 +190,127 @@ TEST_F(AuditExportTest, FaultyInvoicesLeftOutOnRequest)
     const QByteArray xml = readFile(path());
     EXPECT_EQ(SchemaErrors(xml), QString());
     EXPECT_EQ(XPathDoc(xml).eval(QStringLiteral("count(//n:szamla)")), QStringLiteral("1"));
+}
+
+// Gross is net + VAT in every place of the file, whatever the document's own gross holds (a
+// cash document's is rounded to 5 forints); exempt items have a VAT row and a clause of their own.
+TEST_F(AuditExportTest, GrossAddsUpAndExemptStandsApartFromZero)
+{
+    const QDate d(2024, 3, 15);
+    ItemSpec rent{QStringLiteral("Lakásbérleti díj"), 1, 50000, 0, QStringLiteral("hó"), QStringLiteral("68.20.11"), 5};
+    ItemSpec interest{QStringLiteral("Késedelmi kamat"), 1, 123.45, 0, QStringLiteral("db"), QString(), 4};
+    ItemSpec water{QStringLiteral("Vízdíj"), 3, 333.33, 27, QStringLiteral("m3"), QStringLiteral("36.00.20"), 1};
+    // 50 000 + 123.45 + 999.99 net, 269.9973 VAT: the document's gross says 51 395 (cash rounding).
+    invoice(QStringLiteral("00000601"), d, {rent, interest, water}, {{"szamla_brutto", 51395.0}});
+    invoice(QStringLiteral("00000602"), d, {ItemSpec{}, interest});
+
+    auto r = run(dates(d, d));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    const QByteArray xml = readFile(path());
+    EXPECT_EQ(SchemaErrors(xml), QString());
+    XPathDoc doc(xml);
+    const QString a = QStringLiteral("/n:szamlak/n:szamla[n:fejlec/n:szlasorszam='00000601']");
+    const QString b = QStringLiteral("/n:szamlak/n:szamla[n:fejlec/n:szlasorszam='00000602']");
+    const struct { QString xpath; const char *expected; } checks[] = {
+        {QStringLiteral("string(%1/n:osszesites/n:vegosszeg/n:nettoarossz)").arg(a), "51123.44"},
+        {QStringLiteral("string(%1/n:osszesites/n:vegosszeg/n:afaertekossz)").arg(a), "270"},
+        {QStringLiteral("string(%1/n:osszesites/n:vegosszeg/n:bruttoarossz)").arg(a), "51393.44"},
+        // three VAT rows: 0 % and exempt apart, each adding up
+        {QStringLiteral("count(%1/n:osszesites/n:afarovat)").arg(a), "3"},
+        {QStringLiteral("count(%1/n:osszesites/n:afarovat[n:adokulcs='0'])").arg(a), "2"},
+        {QStringLiteral("string(%1/n:osszesites/n:afarovat[n:adokulcs='27']/n:bruttoar)").arg(a), "1269.99"},
+        {QStringLiteral("string(%1/n:termek_szolgaltatas_tetelek[3]/n:bruttoar)").arg(a), "1269.99"},
+        {QStringLiteral("string(%1/n:zaradekok/n:adoment_hiv)").arg(a), "true"},
+        {QStringLiteral("count(%1/n:zaradekok)").arg(b), "0"},
+        {QStringLiteral("count(%1/n:osszesites/n:afarovat)").arg(b), "2"},
+    };
+    for (const auto &c : checks)
+        EXPECT_EQ(doc.eval(c.xpath), QString::fromUtf8(c.expected)) << c.xpath.toStdString();
+    // Every gross of the file, read back as decimals in cents, is its net plus its VAT.
+    for (const QString &where : {QStringLiteral("//n:termek_szolgaltatas_tetelek"), QStringLiteral("//n:afarovat")}) {
+        const int n = doc.eval(QStringLiteral("count(%1)").arg(where)).toInt();
+        for (int i = 1; i <= n; ++i) {
+            const auto cents = [&](const char *child) {
+                return qRound64(doc.eval(QStringLiteral("string((%1)[%2]/n:%3)").arg(where).arg(i).arg(QLatin1String(child))).toDouble() * 100);
+            };
+            EXPECT_EQ(cents("bruttoar"), cents("nettoar") + cents("adoertek")) << where.toStdString() << " " << i;
+        }
+    }
+}
+
+TEST(AuditVatRows, ExemptItemsApartFromZeroRated)
+{
+    const QList<AuditItem> items = {
+        {QStringLiteral("a"), {}, {}, 1, 100, 100, 0, 0, true},
+        {QStringLiteral("b"), {}, {}, 1, 50, 50, 0, 0, false},
+        {QStringLiteral("c"), {}, {}, 1, 10, 10, 27, 2.7, false},
+        {QStringLiteral("d"), {}, {}, 1, 30, 30, 0, 0, true},
+    };
+    const QList<AuditVatRow> rows = AuditVatRows(items);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_FALSE(rows[0].exempt);
+    EXPECT_EQ(*rows[0].netto, 50);
+    EXPECT_TRUE(rows[1].exempt);
+    EXPECT_EQ(*rows[1].netto, 130);
+    EXPECT_EQ(*rows[2].afakulcs, 27);
+}
+
+// Texts made only of control characters are missing texts; other control characters become
+// blanks. Amounts past the schema's ten digits stop the export before anything is written.
+TEST_F(AuditExportTest, ControlCharactersAndOversizedAmounts)
+{
+    const QDate d(2024, 3, 1);
+    invoice(QStringLiteral("00000701"), d, {ItemSpec{QStringLiteral("\x01\x02\x1f"), 1, 100}});
+    invoice(QStringLiteral("00000702"), d, {ItemSpec{QStringLiteral("Lakbér"), 1, 1e10}});
+    invoice(QStringLiteral("00000703"), d, {ItemSpec{QStringLiteral("Lakbér"), 1, 9999999999.99, 0}},
+            {{"szamla_partnernev", QStringLiteral("Teszt\aElek")}});
+    auto r = run(dates(d, d));
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().contains(QStringLiteral("00000701: 1. tétel megnevezése hiányzik"))) << r.error().toStdString();
+    EXPECT_TRUE(r.error().contains(QStringLiteral("00000702: 1. tétel egy értéke túl nagy (legfeljebb 10 egész számjegy); "
+                                                  "a számla végösszege túl nagy"))) << r.error().toStdString();
+    EXPECT_FALSE(r.error().contains(QStringLiteral("00000703"))) << r.error().toStdString();
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_EQ(AuditText(QStringLiteral("\x01\x02")), QString());
+    EXPECT_EQ(AuditText(QStringLiteral(" Lakbér\tjanuár\n")), QStringLiteral("Lakbér január"));
+
+    // The rest go once the clerk agrees; the message says they were left out, and the file
+    // holds the cleaned name.
+    AuditExportControl c;
+    c.skipFaulty = true;
+    QString listed;
+    int count = 0;
+    c.skipped = [&](const QString &m, int n) {
+        listed = m;
+        count = n;
+    };
+    r = AuditExportService(*data).exportTo(dates(d, d), path(), c, d);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r.value(), 1);
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(listed.startsWith(kAuditSkippedHeading)) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("nem készült el"))) << listed.toStdString();
+    EXPECT_EQ(AuditDoneCounts(1, 2), QStringLiteral("1 számla került a fájlba, 2 hiányos számla kimaradt."));
+    const QByteArray xml = readFile(path());
+    EXPECT_EQ(SchemaErrors(xml), QString());
+    EXPECT_EQ(XPathDoc(xml).eval(QStringLiteral("string(//n:vevo/n:nev)")), QStringLiteral("Teszt Elek"));
+    EXPECT_EQ(XPathDoc(xml).eval(QStringLiteral("string(//n:vegosszeg/n:bruttoarossz)")), QStringLiteral("9999999999.99"));
+}
+
+// The seller's address comes from the company record's own fields; a postal code is four digits.
+TEST_F(AuditExportTest, SellerAddressFromItsOwnFields)
+{
+    exec(QStringLiteral("update vallalat set va_iranyitoszam = '1052', va_varos = 'Budapest', va_cim = 'Váci utca 12.'"));
+    invoice(QStringLiteral("00000801"), QDate(2024, 3, 1), {ItemSpec{}});
+    auto r = run(dates(QDate(2024, 3, 1), QDate(2024, 3, 1)));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    XPathDoc doc(readFile(path()));
+    EXPECT_EQ(doc.eval(QStringLiteral("string(//n:szamlakibocsato/n:cim/n:iranyitoszam)")), QStringLiteral("1052"));
+    EXPECT_EQ(doc.eval(QStringLiteral("string(//n:szamlakibocsato/n:cim/n:telepules)")), QStringLiteral("Budapest"));
+    EXPECT_EQ(doc.eval(QStringLiteral("string(//n:szamlakibocsato/n:cim/n:kozterulet_neve)")), QStringLiteral("Váci utca 12."));
+
+    AuditIssuer issuer{QStringLiteral("12345676-2-41"), QStringLiteral("Cég"), QStringLiteral("Buda"), QStringLiteral("Budapest"), QStringLiteral("Váci utca 12.")};
+    EXPECT_EQ(AuditIssuerFaults(issuer), QStringList{QStringLiteral("a vállalat irányítószáma hibás (négy számjegy)")});
+    issuer.iranyitoszam.clear();
+    EXPECT_EQ(AuditIssuerFaults(issuer), QStringList{QStringLiteral("a vállalat irányítószáma hiányzik")});
 }

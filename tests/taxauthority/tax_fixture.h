@@ -23,6 +23,7 @@ struct ItemSpec {
     double afakulcs = 27;
     QString meenev = QStringLiteral("hó");
     QString tetelazon = QStringLiteral("68.20.11");
+    int afakod = 0;   // the afa_kulcs row (5: "AM", exempt); 0 leaves it empty
 };
 
 class TaxTest : public DbTest {
@@ -31,7 +32,7 @@ protected:
     {
         DbTest::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        exec(QStringLiteral("update vallalat set va_nev = 'Tovrin Ingatlankezelő Kft.', va_varos = '1051 Budapest',"
+        exec(QStringLiteral("update vallalat set va_nev = 'Tovrin Ingatlankezelő Kft.', va_iranyitoszam = '1051', va_varos = 'Budapest',"
                             " va_cim = 'Nádor utca 7.', va_adosz = '12345678-2-41'"));
         session.userId = QStringLiteral("clerk");
         session.openYear = QDate::currentDate().year();
@@ -70,7 +71,8 @@ protected:
                        {{"tetel_szamla_kod", kod}, {"tetel_bizonylatszam", number}, {"tetel_no", ++no},
                         {"tetel_nev", i.nev}, {"tetel_tetelazon", i.tetelazon}, {"tetel_mennyiseg", i.mennyiseg},
                         {"tetel_egysegar", i.egysegar}, {"tetel_osszeg", osszeg}, {"tetel_afakulcs", i.afakulcs},
-                        {"tetel_afa", osszeg * i.afakulcs / 100.0}, {"tetel_meenev", i.meenev}});
+                        {"tetel_afa", osszeg * i.afakulcs / 100.0}, {"tetel_meenev", i.meenev},
+                        {"tetel_afakod", i.afakod > 0 ? QVariant(i.afakod) : QVariant(QMetaType::fromType<int>())}});
         }
         return kod;
     }

@@ -89,7 +89,7 @@ TEST_F(TaxWindowsTest, ExportWindowModesAndRun)
     chosenPath = dir.filePath(QStringLiteral("nav.xml"));
     f.StartExecute();
     ASSERT_EQ(said.size(), 1);
-    EXPECT_EQ(said[0].text, kAuditDone + chosenPath);
+    EXPECT_EQ(said[0].text, kAuditDone + chosenPath + QStringLiteral("\n1 számla került a fájlba."));
     QFile file(chosenPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray xml = file.readAll();
@@ -117,7 +117,8 @@ TEST_F(TaxWindowsTest, ExportWindowAsksBeforeLeavingOutFaultyInvoices)
     answer = true;
     f.StartExecute();
     ASSERT_EQ(said.size(), 1);
-    EXPECT_EQ(said[0].text, kAuditDone + chosenPath);
+    // The window says what the command line says: a file, with one invoice left out.
+    EXPECT_EQ(said[0].text, kAuditDone + chosenPath + QStringLiteral("\n1 számla került a fájlba, 1 hiányos számla kimaradt."));
     EXPECT_TRUE(QFile::exists(chosenPath));
 }
 
@@ -287,6 +288,39 @@ TEST_F(NavLogWindowTest, DocumentsHidingAndPrinting)
     ASSERT_EQ(said.size(), 1);
     EXPECT_EQ(said[0].caption, QStringLiteral("Bizonylat megjelenítési hiba"));
     EXPECT_EQ(said[0].text, QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"));
+}
+
+// Hiding an accepted or a pending transaction would make the reporting process send the
+// invoice again: only a rejected one can be hidden, and a refusal says the row did not change.
+TEST_F(NavLogWindowTest, OnlyRejectedTransactionsCanBeHidden)
+{
+    const struct { int logId; bool hides; } cases[] = {{1, false}, {3, false}, {2, true}, {2, false}};
+    for (const auto &c : cases) {
+        const Status s = HideNavTransaction(*data, c.logId);
+        EXPECT_EQ(s.ok(), c.hides) << c.logId;
+        if (!s.ok()) {
+            EXPECT_EQ(s.error(), kNavHideRefused) << c.logId;
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(log_id || ':' || deleted_trans, ',' order by log_id) from nav_invoices")),
+              QStringLiteral("1:0,2:1,3:0,4:0"));
+
+    exec(QStringLiteral("update nav_invoices set deleted_trans = 0"));
+    showForm();
+    for (const char *trans : {"T-DONE-1", "T-PEND-1"}) {
+        selectRow(QString::fromLatin1(trans));
+        EXPECT_FALSE(form->Elrejtes->isEnabled()) << trans;
+    }
+    // The reporting process moves the row on while the clerk looks at it.
+    selectRow(QStringLiteral("T-ABORT-1"));
+    EXPECT_TRUE(form->Elrejtes->isEnabled());
+    exec(QStringLiteral("update nav_invoices set invoice_status = 'DONE' where log_id = 2"));
+    answer = true;
+    said.clear();
+    form->Elrejtes->trigger();
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_EQ(said.last().text, kNavHideRefused);
+    EXPECT_EQ(scalar(QStringLiteral("select deleted_trans from nav_invoices where log_id = 2")), QStringLiteral("0"));
 }
 
 // The notices' presets reach the window's controls.

@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "core/session.h"
 #include "db/tdmdata.h"
+#include "core/input.h"
 #include "core/maintable.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/theme.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,6 +22,7 @@
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tovrin {
 
@@ -120,6 +123,12 @@ TAlapForm::TAlapForm(const DialogContext &context) : QDialog(context.parent()), 
     bins->addStretch(1);
     g->addWidget(rightLabel(QStringLiteral("Papírforrás:"), content), r, 0);
     g->addLayout(bins, r++, 1);
+    m_qrFizmod = new QListWidget(content);
+    m_qrFizmod->setObjectName(QStringLiteral("CheckList_QrFizmod"));
+    m_qrFizmod->setToolTip(QStringLiteral("Csoportos beszedéssel vagy csekkel fizetők számláira nem kerül QR kód: kétszer fizetnének."));
+    m_qrFizmod->setMaximumHeight(96);
+    g->addWidget(rightLabel(QStringLiteral("QR kód a számlán ezeknél a fizetésmódoknál:"), content), r, 0);
+    g->addWidget(m_qrFizmod, r++, 1);
 
     g = group(QStringLiteral("MŰKÖDÉSI BEÁLLÍTÁS"));
     m_keyWait = new QComboBox(content);
@@ -212,10 +221,16 @@ void TAlapForm::load()
         c->addItems(printers);
     }
     m_fizmod->clear();
+    m_qrFizmod->clear();
     QSqlQuery q(m_main.data().ZConnection());
     if (q.exec(QStringLiteral("SELECT kod, fizetesmod FROM fizetesmodtorzs order by fizetesmod;")))
-        while (q.next())
+        while (q.next()) {
             m_fizmod->addItem(q.value(1).toString(), q.value(0).toInt());
+            auto *item = new QListWidgetItem(q.value(1).toString(), m_qrFizmod);
+            item->setData(Qt::UserRole, q.value(0).toInt());
+            item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            item->setCheckState(Qt::Unchecked);
+        }
     setValues(BasicSettingsFrom(m_main.session().config));
 }
 
@@ -240,6 +255,11 @@ void TAlapForm::setValues(const BasicSettings &v)
     m_csekkExp->setText(v.csekkExpDir);
     m_csekk->setText(v.csekkDir);
     m_masodBiz->setText(v.masodBiz);
+    const QList<int> qr = ParseKeyListInput(v.qrFizmodok).valueOr({});
+    for (int i = 0; i < m_qrFizmod->count(); ++i) {
+        QListWidgetItem *item = m_qrFizmod->item(i);
+        item->setCheckState(qr.contains(item->data(Qt::UserRole).toInt()) ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 BasicSettings TAlapForm::values() const
@@ -265,6 +285,16 @@ BasicSettings TAlapForm::values() const
     v.csekkExpDir = m_csekkExp->text();
     v.csekkDir = m_csekk->text();
     v.masodBiz = m_masodBiz->text();
+    QList<int> ticked;
+    for (int i = 0; i < m_qrFizmod->count(); ++i)
+        if (m_qrFizmod->item(i)->checkState() == Qt::Checked)
+            ticked << m_qrFizmod->item(i)->data(Qt::UserRole).toInt();
+    std::sort(ticked.begin(), ticked.end());
+    QStringList qr;
+    for (int kod : ticked)
+        qr << QString::number(kod);
+    // Before the list is loaded (no payment methods read), the setting stays as it was.
+    v.qrFizmodok = m_qrFizmod->count() > 0 ? qr.join(QLatin1Char(',')) : m_main.session().config.QrKodFizmodok;
     return v;
 }
 

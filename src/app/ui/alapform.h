@@ -6,6 +6,7 @@
 #include <QHash>
 
 class QComboBox;
+class QListWidget;
 class QLineEdit;
 class QSpinBox;
 class QGridLayout;
@@ -30,6 +31,8 @@ public:
     QComboBox *invPrinterBox() const { return m_invPrinter; }
     QComboBox *printerBox() const { return m_printer; }
     QComboBox *fizmodBox() const { return m_fizmod; }
+    // The payment methods whose invoices carry the pay-by-phone code, ticked.
+    QListWidget *qrFizmodList() const { return m_qrFizmod; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,6 +60,7 @@ private:
     QLineEdit *m_csekkExp;
     QLineEdit *m_csekk;
     QLineEdit *m_masodBiz;
+    QListWidget *m_qrFizmod;
 };
 
 } // namespace tovrin

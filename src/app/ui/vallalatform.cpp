@@ -85,6 +85,7 @@ void TVallalatForm::buildUi()
     g->setColumnStretch(1, 1);
     int r = 0;
     addText(company, g, r++, QStringLiteral("va_nev"), QStringLiteral("Név:"), 70);
+    addText(company, g, r++, QStringLiteral("va_iranyitoszam"), QStringLiteral("Irányítószám:"), 4)->setMaximumWidth(80);
     addText(company, g, r++, QStringLiteral("va_varos"), QStringLiteral("Város:"), 25);
     addText(company, g, r++, QStringLiteral("va_cim"), QStringLiteral("Cím:"), 70);
     addText(company, g, r++, QStringLiteral("va_osztaly"), QStringLiteral("Osztály:"), 30);
@@ -328,6 +329,12 @@ bool TVallalatForm::fillRecord(QSqlRecord &record, QString *error) const
                 return false;
             }
             record.setValue(it.key(), text.trimmed().toUpper());
+        } else if (it.key() == QLatin1String("va_iranyitoszam")) {
+            if (const auto bad = CompanyPostalCodeError(text)) {
+                *error = *bad;
+                return false;
+            }
+            record.setValue(it.key(), text.trimmed());
         } else {
             record.setValue(it.key(), text);
         }

@@ -31,10 +31,10 @@ Tszamla_archivalas_pdfForm::Tszamla_archivalas_pdfForm(TDMData &data, const Wind
     head->addWidget(Button_Visszaallit);
     layout->addLayout(head);
     m_model = new QStandardItemModel(0, 3, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("kod"), QStringLiteral("szamla_bizonylatszam"), QStringLiteral("szamla_melleklet")});
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Kód"), QStringLiteral("Bizonylatszám"), QStringLiteral("Melléklet")});
     DBGrid = new QTableView(this);
     DBGrid->setModel(m_model);
-    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetupGrid(DBGrid);
     layout->addWidget(DBGrid);
     ProgressBar = new QProgressBar(this);
     layout->addWidget(ProgressBar);
@@ -103,6 +103,11 @@ void Tszamla_archivalas_pdfForm::start()
     for (int r = 0; r < m_model->rowCount(); ++r)
         keys << m_model->item(r, 0)->text().toInt();
     const InvoicePrintSettings settings = invoicePrintSettings(m_data);
+    // As the command line: without a folder the files would land wherever the program runs.
+    if (settings.pdfDirectory.trimmed().isEmpty()) {
+        HookTell(m_hooks, this, DialogCaption(), kNoPdfFolderMessage);
+        return;
+    }
     const DbSettings server = connectionSettings(m_data.ZConnection());
     m_stop = false;
     m_done = 0;
@@ -145,7 +150,9 @@ void Tszamla_archivalas_pdfForm::finished()
     ProgressBar->setValue(m_done);
     if (!m_outcome.error.isEmpty())
         HookError(m_hooks, this, m_outcome.error);
-    else if (m_outcome.stopped)
+    else if (const QStringList notes = m_outcome.hctNotes.lines(); !notes.isEmpty())
+        HookTell(m_hooks, this, DialogCaption(), notes.join(QLatin1Char('\n')));
+    if (m_outcome.error.isEmpty() && m_outcome.stopped)
         HookTell(m_hooks, this, ApplicationTitle() + QStringLiteral(" dialog"), QStringLiteral("Felhasználói leállítás."));
     refresh();
     setIdle(true);

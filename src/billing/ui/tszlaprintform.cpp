@@ -1,5 +1,6 @@
 #include "billing/ui/tszlaprintform.h"
 #include "billing/invoiceprint.h"
+#include "billing/invoiceprintrun.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/invoiceprintactions.h"
 #include "core/dates.h"
@@ -51,10 +52,9 @@ TszlaprintForm::TszlaprintForm(TDMData &data, const WindowHooks &hooks, QWidget 
     filters->addLayout(form1);
     layout->addLayout(filters);
     DBGrid = new QTableView(this);
-    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new QSqlQueryModel(this);
     DBGrid->setModel(m_model);
+    SetupGrid(DBGrid);
     layout->addWidget(DBGrid);
     auto *buttons = new QHBoxLayout;
     Button_Frissites = new QPushButton(QStringLiteral("Frissítés"), this);
@@ -70,17 +70,12 @@ TszlaprintForm::TszlaprintForm(TDMData &data, const WindowHooks &hooks, QWidget 
     connect(Button_Nyomtatas, &QPushButton::clicked, this, &TszlaprintForm::printAll);
     connect(Button_Megszakitas, &QPushButton::clicked, this, &TszlaprintForm::stopOrClose);
     connect(Button_Kilepes, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter reloads the list, but not under a running print: the run walks the list.
     for (QLineEdit *e : {Edit_szam1, Edit_szam2})
-        connect(e, &QLineEdit::returnPressed, this, &TszlaprintForm::refresh);
+        connect(e, &QLineEdit::returnPressed, this, [this] { if (!m_running) refresh(); });
     for (QDateEdit *e : {DateEdit_tol, DateEdit_ig})
         connect(e, &QDateEdit::editingFinished, this, [this] { if (!m_running) refresh(); });
 
-    m_printCopy = [this](int kod, int copy, int copies) -> Status {
-        const InvoicePrintSettings s = invoicePrintSettings(m_data);
-        auto r = PrintSzamla(m_data.ZConnection(), s, kod, QStringLiteral("%1. / %2").arg(copy).arg(copies), kTitleSzamla,
-                             copy == 1 ? s.firstBin : s.otherBin, s.printerName, PrintSzamlaMode::Print);
-        return r.status();
-    };
     resize(760, 460);
 }
 
@@ -95,50 +90,73 @@ void TszlaprintForm::refresh()
     m_model->setQuery(std::move(q));
     while (m_model->canFetchMore())
         m_model->fetchMore();
+    static const QList<DocumentColumn> kColumns = {
+        {QStringLiteral("kod"), QStringLiteral("Kód"), true},
+        {QStringLiteral("szamla_bizonylatszam"), QStringLiteral("Bizonylatszám"), true},
+        {QStringLiteral("szamla_datum"), QStringLiteral("Számla kelte"), true},
+        {QStringLiteral("szamla_teljdatum"), QStringLiteral("Teljesítés dátuma"), true},
+        {QStringLiteral("szamla_fizhatdatum"), QStringLiteral("Fizetési határidő"), true},
+        {QStringLiteral("szamla_partnerkod"), QStringLiteral("Partner kód"), true},
+        {QStringLiteral("szamla_partnernev"), QStringLiteral("Partner neve"), true},
+    };
+    ApplyColumns(DBGrid, kColumns);
+    DBGrid->resizeColumnsToContents();
     Button_Nyomtatas->setEnabled(m_model->rowCount() > 0);
+}
+
+void TszlaprintForm::setRunning(bool running)
+{
+    m_running = running;
+    Button_Nyomtatas->setEnabled(!running && m_model->rowCount() > 0);
+    Button_Frissites->setEnabled(!running);
+    Button_Kilepes->setEnabled(!running);
 }
 
 void TszlaprintForm::printAll()
 {
     if (m_running || m_model->rowCount() == 0)
         return;
-    m_running = true;
     m_stop = false;
-    Button_Nyomtatas->setEnabled(false);
-    Button_Frissites->setEnabled(false);
+    setRunning(true);
     (void)AddLogItem(m_data, QStringLiteral("SZÁMLA NYOMTATÁS KEZDÉSE  "), QString());   // a note of the run; printing goes on without it
-    int copies = m_data.session().config.Copy;
-    if (copies <= 0)
-        copies = 3;
+    InvoicePrintSettings settings = invoicePrintSettings(m_data);
+    InvoicePrintRun run(m_data.ZConnection(), settings);
+    run.setSubmitter(m_submitter);
     QList<int> keys;
     for (int r = 0; r < m_model->rowCount(); ++r)
         keys << m_model->index(r, 0).data().toInt();
     bool stopped = false;
-    bool failed = false;
-    for (int i = 0; i < keys.size() && !failed; ++i) {
+    Status status;
+    for (int i = 0; i < keys.size() && status; ++i) {
         DBGrid->selectRow(i);
         QApplication::processEvents();
         if (m_stop) {
             stopped = true;
             break;
         }
-        for (int c = 1; c <= copies; ++c) {
-            if (Status s = m_printCopy(keys.at(i), c, copies); !s) {
-                HookError(m_hooks, this, QStringLiteral("A(z) %1 számú bizonylat nyomtatása nem sikerült: %2")
-                                             .arg(m_model->index(i, 1).data().toString(), s.error()));
-                failed = true;
-                break;
-            }
-        }
+        if (Status s = run.add(keys.at(i)); !s)
+            status = Status::failure(QStringLiteral("A(z) %1 számú bizonylat nyomtatása nem sikerült: %2")
+                                         .arg(m_model->index(i, 1).data().toString(), s.error()));
     }
-    m_running = false;
-    Button_Frissites->setEnabled(true);
+    // What was prepared before a stop is printed; after a failure nothing is.
+    if (status)
+        status = run.finish();
+    setRunning(false);
+    if (!status)
+        HookError(m_hooks, this, status.error());
+    else if (const QStringList notes = run.hctNotes().lines(); !notes.isEmpty())
+        HookTell(m_hooks, this, DialogCaption(), notes.join(QLatin1Char('\n')));
     if (stopped) {
         HookTell(m_hooks, this, ApplicationTitle() + QStringLiteral(" dialog"), QStringLiteral("Felhasználói leállítás."));
         (void)AddLogItem(m_data, QStringLiteral("SZÁMLA NYOMTATÁS LEÁLLÍTÁS  "), QString());   // a note of the run, best effort
         refresh();
     }
-    Button_Nyomtatas->setEnabled(m_model->rowCount() > 0);
+}
+
+void TszlaprintForm::reject()
+{
+    if (!m_running)
+        QDialog::reject();
 }
 
 void TszlaprintForm::stopOrClose()

@@ -1,8 +1,10 @@
 #pragma once
 // "Számlák eredeti példányainak elkészítése": the first issue of the numbered invoices of a
-// date and number range, every configured copy of each on the invoice printer.
+// date and number range, every configured copy of each on the invoice printer, as one print
+// job per paper tray.
 #include "core/result.h"
 #include "browse/ui/windowhooks.h"
+#include "reports/printjob.h"
 #include <QDialog>
 #include <functional>
 
@@ -21,14 +23,17 @@ class TszlaprintForm : public QDialog {
 public:
     TszlaprintForm(TDMData &data, const WindowHooks &hooks, QWidget *parent = nullptr);
 
-    // One copy of one document (copy 1-based of copies); by default on the invoice printer.
-    using CopyPrinter = std::function<Status(int szamlaKod, int copy, int copies)>;
-    void setCopyPrinter(CopyPrinter printer) { m_printCopy = std::move(printer); }
+    // Where the run's jobs go; by default the printing system (tests collect them).
+    void setJobSubmitter(PrintJobSubmitter submitter) { m_submitter = std::move(submitter); }
 
     void refresh();
     // "Nyomtatás": every listed document's copies; a stop request is honoured between
-    // documents.
+    // documents (the documents before it are printed). While it runs, "Kilépés" is off and
+    // neither Enter in a filter nor closing the window touches the list.
     void printAll();
+    bool running() const { return m_running; }
+    // Esc or the window's close button: ignored while a run goes on.
+    void reject() override;
     // "Megszakítás": stops a running print, or closes the window when nothing runs.
     void stopOrClose();
     int rowCount() const;
@@ -47,7 +52,8 @@ private:
     TDMData &m_data;
     const WindowHooks &m_hooks;
     QSqlQueryModel *m_model = nullptr;
-    CopyPrinter m_printCopy;
+    PrintJobSubmitter m_submitter = submitPdfWithLp;
+    void setRunning(bool running);
     bool m_running = false;
     bool m_stop = false;
 };

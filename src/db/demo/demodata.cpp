@@ -917,19 +917,20 @@ Result<DemoCounts> Generator::run()
 
 } // namespace
 
-// The landlord of the demo: the company row every database starts with gets a name, so
-// lists and documents do not print the placeholder.
+// The landlord of the demo: the company row every database starts with gets a name, an
+// address with its postal code, and a bank account with its bank's BIC, so lists and
+// documents do not print the placeholder and the invoices carry the pay-by-phone code.
 Status Generator::nameCompany()
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("update vallalat set va_nev = ?, va_varos = ?, va_cim = ?, va_vallcim = ?, va_adosz = ?,"
-                             " va_osztaly = ? where kod = 3 and va_nev = 'Vállalat neve'"));
-    q.addBindValue(QStringLiteral("Tovrin Ingatlankezelő Kft."));
-    q.addBindValue(QStringLiteral("Budapest"));
-    q.addBindValue(QStringLiteral("1052 Budapest, Váci utca 12."));
-    q.addBindValue(QStringLiteral("1052 Budapest, Váci utca 12."));
-    q.addBindValue(QStringLiteral("12345676-2-41"));
-    q.addBindValue(QStringLiteral("Bérleményüzemeltetés"));
+    q.prepare(QStringLiteral("update vallalat set va_nev = ?, va_iranyitoszam = ?, va_varos = ?, va_cim = ?, va_vallcim = ?,"
+                             " va_adosz = ?, va_osztaly = ?, va_banksz = ?, va_bic = ?, va_banksz_vez_int = ?"
+                             " where kod = 3 and va_nev = 'Vállalat neve'"));
+    for (const QString &v : {QStringLiteral("Tovrin Ingatlankezelő Kft."), QStringLiteral("1052"), QStringLiteral("Budapest"),
+                             QStringLiteral("Váci utca 12."), QStringLiteral("1052 Budapest, Váci utca 12."),
+                             QStringLiteral("12345676-2-41"), QStringLiteral("Bérleményüzemeltetés"),
+                             QStringLiteral("11773016-12345676"), QStringLiteral("OTPVHUHB"), QStringLiteral("OTP Bank Nyrt.")})
+        q.addBindValue(v);
     if (!q.exec())
         return Status::failure(q.lastError().text());
     return Status::success();

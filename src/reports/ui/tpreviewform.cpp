@@ -1,4 +1,5 @@
 #include "reports/ui/tpreviewform.h"
+#include <QRegularExpression>
 #include "reports/reportengine.h"
 #include "reports/reportexport.h"
 #include "core/ui/messages.h"
@@ -211,8 +212,10 @@ void TPreviewForm::setDocument(ReportDocument doc)
 {
     m_doc = std::move(doc);
     m_view->setDocument(&m_doc);
-    setWindowTitle(m_doc.title.isEmpty() ? QStringLiteral("Nyomtatás vezérlő")
-                                         : QStringLiteral("Nyomtatás vezérlő - ") + m_doc.title);
+    // A title made of empty parts (" - ") adds nothing to the caption.
+    static const QRegularExpression separators(QStringLiteral("^[\\s-]+|[\\s-]+$"));
+    const QString title = QString(m_doc.title).remove(separators);
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Nyomtatás vezérlő") : QStringLiteral("Nyomtatás vezérlő - ") + title);
     afterProduction();
 }
 

@@ -114,6 +114,7 @@ void TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::StartExecute()
                                              + QLatin1Char('/') + QString::number(count));
         m_progress->DuckRepaint(position);
     };
+    int skipped = 0;
     auto r = service.exportTo(s, path, control);
     m_progress->hide();
     if (!r && r.error().startsWith(kAuditFaultsHeading) && !r.error().contains(QStringLiteral("\nVállalattörzs: "))) {
@@ -122,6 +123,7 @@ void TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::StartExecute()
                          r.error() + QStringLiteral("\n\nElkészüljön az adatszolgáltatás a fenti számlák nélkül?")))
             return;
         control.skipFaulty = true;
+        control.skipped = [&skipped](const QString &, int count) { skipped = count; };
         r = service.exportTo(s, path, control);
         m_progress->hide();
     }
@@ -129,7 +131,7 @@ void TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::StartExecute()
         m_hooks.tell(this, DialogCaption(), r.error());
         return;
     }
-    m_hooks.tell(this, QString(), kAuditDone + path);
+    m_hooks.tell(this, QString(), kAuditDone + path + QLatin1Char('\n') + AuditDoneCounts(r.value(), skipped));
 }
 
 } // namespace tovrin

@@ -193,7 +193,7 @@ void Tnav_invoicesForm::currentRowChanged()
     Kuldemeny->setEnabled(l->hasDocument(NavDocument::Request));
     Nyugta->setEnabled(l->hasDocument(NavDocument::Receipt));
     Valasz->setEnabled(l->hasDocument(NavDocument::StatusAnswer));
-    Elrejtes->setEnabled(row && !l->hidden(l->currentRow()));
+    Elrejtes->setEnabled(row && l->hideable(l->currentRow()));
     DBGridMAIN->viewport()->update();
 }
 
@@ -221,8 +221,12 @@ void Tnav_invoicesForm::showDocument(NavDocument which)
 void Tnav_invoicesForm::hideTransaction()
 {
     NavLogBrowse *l = log();
-    if (l->currentKod() == 0 || l->hidden(l->currentRow()))
+    if (l->currentKod() == 0)
         return;
+    if (!l->hideable(l->currentRow())) {
+        tell(kNavHideCaption, kNavHideRefused);
+        return;
+    }
     if (!ask(kNavHideCaption, kNavHideQuestion))
         return;
     reportStatus(l->hideCurrent());
