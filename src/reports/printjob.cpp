@@ -1,5 +1,5 @@
 #include "reports/printjob.h"
-#include "core/platform.h"
+#include "core/processrunner.h"
 #include "core/text.h"
 #include "reports/reportexport.h"
 #include <QPainter>
@@ -61,18 +61,30 @@ QStringList lpArguments(const PrintJobOptions &options, const QString &pdfPath, 
     return args;
 }
 
+namespace {
+
+// lp and lpstat talk to the console ("request id is ..."); the program says what matters itself.
+int runQuietly(const QString &program, const QStringList &arguments)
+{
+    ProcessSpec launch;
+    launch.program = program;
+    launch.arguments = arguments;
+    launch.forwardOutput = false;
+    return RunAndWait(launch);
+}
+
+} // namespace
+
 bool printerInstalled(const QString &printerName)
 {
     if (printerName.isEmpty())
         return false;
-    NativePlatform platform;
-    return platform.RunProgram(QStringLiteral("lpstat"), {QStringLiteral("-p"), printerName}) == 0;
+    return runQuietly(QStringLiteral("lpstat"), {QStringLiteral("-p"), printerName}) == 0;
 }
 
 Status submitPdfWithLp(const QString &pdfPath, const PrintJobOptions &options)
 {
-    NativePlatform platform;
-    const int rc = platform.RunProgram(QStringLiteral("lp"), lpArguments(options, pdfPath, printerInstalled(options.printerName)));
+    const int rc = runQuietly(QStringLiteral("lp"), lpArguments(options, pdfPath, printerInstalled(options.printerName)));
     if (rc != 0)
         return Status::failure(kNoPrinterMessage);
     return Status::success();
