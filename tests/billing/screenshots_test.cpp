@@ -11,11 +11,14 @@
 #include "billing/ui/tszamla_keresesform.h"
 #include "billing/ui/tszamla_listaform.h"
 #include "billing/ui/tszamlazasform.h"
+#include "billing/ui/tszamla_archivalas_pdfform.h"
+#include "billing/ui/tszlaprintform.h"
 #include "core/session.h"
 #include "db/demo/demodata.h"
 #include "db/tdmdata.h"
 #include "db_fixture.h"
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -136,6 +139,20 @@ TEST_F(BillingScreenshots, DISABLED_OneBillingMonth)
     docs->prepare(q.value(0).toInt(), q.value(1).toString(), q.value(2).toString());
     docs->show();
     save(docs, QStringLiteral("09_szerzodes_bizonylatai"));
+    docs->hide();
+
+    TszlaprintForm print(data, hooks);
+    print.DateEdit_tol->setDate(QDate::currentDate().addDays(1 - QDate::currentDate().day()));
+    print.refresh();
+    print.resize(980, 520);
+    print.show();
+    save(&print, QStringLiteral("10_eredeti_peldanyok"));
+    print.hide();
+
+    Tszamla_archivalas_pdfForm archive(data, hooks);
+    archive.refresh();
+    archive.show();
+    save(&archive, QStringLiteral("11_archivalas"));
 }
 
 } // namespace
