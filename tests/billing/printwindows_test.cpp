@@ -201,6 +201,50 @@ TEST_F(PrintWindowsTest, BatchPrintHandsOneJobPerTrayAndStopsOnRequest)
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("nincs papír"))) << messages.last().text.toStdString();
 }
 
+// The pay-by-phone code cannot be made without the company's BIC: the run says so once, with
+// the number of documents, not once per document; a payment method without code says nothing.
+TEST_F(PrintWindowsTest, BatchPrintSaysOnceWhyTheCodeIsMissing)
+{
+    exec(QStringLiteral("update vallalat set va_bic = null, va_banksz = '11773016-12345676'"));
+    const QDate today = QDate::currentDate();
+    for (const char *n : {"00000001", "00000002", "00000003"})
+        exec(QStringLiteral("update szamla set szamla_fizmodkod = 2, tulaj_kod = 3 where kod = %1").arg(numbered(QString::fromLatin1(n), today)));
+    exec(QStringLiteral("update szamla set szamla_fizmodkod = 4, tulaj_kod = 3 where kod = %1").arg(numbered(QStringLiteral("00000004"), today)));
+    TszlaprintForm form(*data, windows->hooks());
+    form.refresh();
+    form.setJobSubmitter([](const QString &, const PrintJobOptions &) { return Status::success(); });
+    form.printAll();
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("BIC"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral(" 3 bizonylatra"))) << messages[0].text.toStdString();
+
+    exec(QStringLiteral("update vallalat set va_bic = 'OTPVHUHB'"));
+    messages.clear();
+    form.printAll();
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(u'\n').toStdString();
+}
+
+// Without a PDF folder the archive refuses, as the command line does, and names the setting;
+// nothing is written or marked archived.
+TEST_F(PrintWindowsTest, ArchiveWindowRefusesWithoutAPdfFolder)
+{
+    session.config.def_szamla_PDF_directory.clear();
+    numbered(QStringLiteral("00000041"), QDate(2026, 12, 11));
+    Tszamla_archivalas_pdfForm form(*data, windows->hooks());
+    form.show();
+    form.refresh();
+    ASSERT_TRUE(form.Button_Archival->isEnabled());
+    form.Button_Archival->click();
+    EXPECT_FALSE(form.running());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, kNoPdfFolderMessage);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Alap beállítások")));
+    EXPECT_EQ(form.rowCount(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where archivalva = 1")), QStringLiteral("0"));
+    EXPECT_FALSE(QDir(QStringLiteral("2026-12-11")).exists());
+    EXPECT_EQ(form.DBGrid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Bizonylatszám"));
+}
+
 TEST_F(PrintWindowsTest, ArchiveWindowWritesThePdfsAndEmptiesItsList)
 {
     QTemporaryDir dir;

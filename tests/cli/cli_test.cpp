@@ -2,7 +2,9 @@
 // the exit code a script sees when the arguments are wrong.
 #include "db_fixture.h"
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -152,6 +154,17 @@ TEST_F(Cli, DemoDataGenerateAndInvoice)
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("már vannak adatok"))) << r.out.toStdString();
     EXPECT_EQ(count("select count(*) from szamla"), drafts);
+    // Without a PDF folder the archive is left out: nothing lands beside the program.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("nincs PDF mappa"))) << r.out.toStdString();
+    EXPECT_FALSE(QDir(QFileInfo(QStringLiteral(TOVRIN_CLI_PATH)).dir().filePath(QStringLiteral("szamla-pdf"))).exists());
+    EXPECT_EQ(count("select count(*) from szamla where archivalva = 1"), 0);
+
+    // ./run.sh names the folder under var/.
+    const QString archive = m_dir.filePath(QStringLiteral("var/szamla-pdf"));
+    r = cli({QStringLiteral("demo"), QStringLiteral("--pdf-folder"), archive});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(count("select count(*) from szamla where archivalva = 1"), drafts);
+    EXPECT_EQ(QDir(archive).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
 // The command line needs neither the widget nor the printing library of Qt.
