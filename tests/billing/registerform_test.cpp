@@ -163,6 +163,32 @@ TEST_F(RegisterWindowTest, InvoicingRunWithItsDates)
     EXPECT_EQ(w->list()->model()->rowCount(), 2);
 }
 
+// An invoicing run that prints hands its invoices over together, once, after numbering them:
+// the printing system gets one job per paper tray, not one per copy.
+TEST_F(RegisterWindowTest, InvoicingRunPrintsItsInvoicesTogether)
+{
+    for (const char *n : {"Anna", "Bori", "Cili"}) {
+        const int c = contract(QString::fromUtf8(n));
+        item(c, rent, 1, 1000);
+    }
+    generateThisMonth();
+    QList<QList<int>> printed;
+    windows->hooks().printInvoices = [&printed](QWidget *, const QList<int> &kods, int copies) {
+        EXPECT_EQ(copies, 3);
+        printed << kods;
+        return true;
+    };
+    TSzamla_listaForm *w = windows->szamlaLista();
+    w->prepareShow();
+    fillSheet([](TSzamlazasForm *sheet) { EXPECT_TRUE(sheet->CheckBox_Print->isChecked()); });
+    w->invoiceRun();
+    ASSERT_EQ(printed.size(), 1);
+    QStringList numbers;
+    for (int kod : printed.first())
+        numbers << scalar(QStringLiteral("select szamla_bizonylatszam from szamla where kod = %1").arg(kod));
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("00000001"), QStringLiteral("00000002"), QStringLiteral("00000003")}));
+}
+
 TEST_F(RegisterWindowTest, SingleRowRunAndStop)
 {
     QList<int> cs;

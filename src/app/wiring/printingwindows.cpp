@@ -19,8 +19,8 @@ void ConnectPrinting(TFormPropMan &mainWindow, TDMData &data, BillingWindows &wi
     TDMData *d = &data;
     BillingWindows *w = &windows;
     hooks.viewDocument = [d](QWidget *parent, int kod) { ViewDocument(*d, parent, kod); };
-    hooks.printInvoice = [d, w](QWidget *parent, int kod, int copies) {
-        return PrintInvoiceCopies(*d, w->hooks(), parent, kod, copies);
+    hooks.printInvoices = [d, w](QWidget *parent, const QList<int> &kods, int copies) {
+        return PrintInvoiceCopies(*d, w->hooks(), parent, kods, copies);
     };
     hooks.storno = [d, w](QWidget *parent, int kod) { StornoInvoice(*d, w->hooks(), parent, kod); };
 

@@ -1,4 +1,5 @@
 #include "billing/ui/invoiceprintactions.h"
+#include "billing/invoiceprintrun.h"
 #include "billing/storno.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/tsztorno_dialogform.h"
@@ -42,16 +43,25 @@ void ViewDocument(TDMData &data, QWidget *parent, int szamlaKod)
     preview.exec();
 }
 
-bool PrintInvoiceCopies(TDMData &data, const WindowHooks &hooks, QWidget *parent, int szamlaKod, int copies)
+bool PrintInvoiceCopies(TDMData &data, const WindowHooks &hooks, QWidget *parent, const QList<int> &szamlaKods, int copies)
 {
     InvoicePrintSettings settings = invoicePrintSettings(data);
     settings.copies = copies > 0 ? copies : settings.copies;
-    if (Status s = PrintSzamlaCopies(data.ZConnection(), settings, szamlaKod); !s) {
-        const auto info = data.GetSzamlaInfoByKod(szamlaKod);
-        HookError(hooks, parent, QStringLiteral("A(z) %1 számú bizonylat nyomtatása nem sikerült: %2")
-                                     .arg(info ? info.value().bizonylatszam : QString::number(szamlaKod), s.error()));
+    InvoicePrintRun run(data.ZConnection(), settings);
+    for (int kod : szamlaKods) {
+        if (Status s = run.add(kod); !s) {
+            const auto info = data.GetSzamlaInfoByKod(kod);
+            HookError(hooks, parent, QStringLiteral("A(z) %1 számú bizonylat nyomtatása nem sikerült: %2")
+                                         .arg(info ? info.value().bizonylatszam : QString::number(kod), s.error()));
+            return false;
+        }
+    }
+    if (Status s = run.finish(); !s) {
+        HookError(hooks, parent, QStringLiteral("A bizonylatok nyomtatása nem sikerült: ") + s.error());
         return false;
     }
+    if (const QStringList notes = run.hctNotes().lines(); !notes.isEmpty())
+        HookTell(hooks, parent, DialogCaption(), notes.join(QLatin1Char('\n')));
     return true;
 }
 

@@ -18,9 +18,14 @@ InvoicePrintSettings invoicePrintSettings(const TDMData &data);
 // preview.
 void ViewDocument(TDMData &data, QWidget *parent, int szamlaKod);
 
-// The copies of one document on the invoice printer; false (after the message naming the
-// number) when a copy failed.
-bool PrintInvoiceCopies(TDMData &data, const WindowHooks &hooks, QWidget *parent, int szamlaKod, int copies);
+// The copies of the documents on the invoice printer as one print run (one job per paper
+// tray); false (after the message naming the number) when it failed. Why documents carry no
+// pay-by-phone code is said once.
+bool PrintInvoiceCopies(TDMData &data, const WindowHooks &hooks, QWidget *parent, const QList<int> &szamlaKods, int copies);
+inline bool PrintInvoiceCopies(TDMData &data, const WindowHooks &hooks, QWidget *parent, int szamlaKod, int copies)
+{
+    return PrintInvoiceCopies(data, hooks, parent, QList<int>{szamlaKod}, copies);
+}
 
 // The storno dialog, the storno and its copies. runDialog shows the prepared dialog and
 // tells whether the user went on (tests fill it in; by default it runs modally). The new

@@ -419,7 +419,7 @@ void TSzamla_listaForm::invoiceRun()
     int copies = m_windows.data().session().config.Copy;
     if (copies <= 0)
         copies = 3;
-    if (print && !hooks.printInvoice && !keys.isEmpty())
+    if (print && !hooks.printInvoices && !keys.isEmpty())
         HookTell(hooks, this, ApplicationTitle(),
                  QStringLiteral("A számlák nyomtatása ebben a változatban még nem érhető el; "
                                 "a számlák nyomtatás nélkül készülnek el."));
@@ -432,10 +432,6 @@ void TSzamla_listaForm::invoiceRun()
             onProgress(done, total);
         pump(true);
     };
-    control.numbered = [this, &hooks, print, copies](const InvoicedDocument &d) {
-        if (print && hooks.printInvoice && !hooks.printInvoice(this, d.kod, copies))
-            m_stop = true;
-    };
     InvoicingService service(m_windows.data());
     service.setBatchSize(group ? qMax(1, m_batch) : 1);
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -447,6 +443,13 @@ void TSzamla_listaForm::invoiceRun()
     Leallitas->setVisible(false);
     m_stop = false;
     setRunning(false);
+    // The numbered invoices are printed together: one job per paper tray, not one per copy.
+    if (print && hooks.printInvoices && result && !result.value().numbered.isEmpty()) {
+        QList<int> numbered;
+        for (const InvoicedDocument &d : result.value().numbered)
+            numbered << d.kod;
+        hooks.printInvoices(this, numbered, copies);
+    }
     const int last = result && !result.value().numbered.isEmpty() ? result.value().numbered.last().kod : 0;
     refresh(false);
     if (last > 0 && m_list->rowOfKey(last) < 0 && m_list->model()->rowCount() > 0)

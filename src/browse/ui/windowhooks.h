@@ -72,8 +72,9 @@ struct WindowHooks {
     // Shows a document as the view actions do (a pre-invoice as "ELŐSZÁMLA", an invoice as a
     // copy).
     std::function<void(QWidget *parent, int szamlaKod)> viewDocument;
-    // Prints the copies of a freshly numbered invoice; false stops the invoicing run.
-    std::function<bool(QWidget *parent, int szamlaKod, int copies)> printInvoice;
+    // Prints the copies of the invoices an invoicing run numbered, as one print run (one job
+    // per paper tray); false when it failed (the message is given).
+    std::function<bool(QWidget *parent, const QList<int> &szamlaKods, int copies)> printInvoices;
     // Cancels an invoice by a storno document.
     std::function<void(QWidget *parent, int szamlaKod)> storno;
     // The invoice list report, preset.
