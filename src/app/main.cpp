@@ -1,15 +1,13 @@
 // The desktop program. Start-up order: configuration, one instance per database and host,
-// printer check, splash, then the main window and the data module; the main window opens
-// the login itself.
+// printer check, splash, then the data module, the main window and every subsystem's
+// windows, then the connection (Program, shared with the whole-program test); the main
+// window opens the login itself.
 #include "app/qttranslations.h"
 #include "app/singleinstance.h"
-#include "app/wiring/programwindows.h"
-#include "app/ui/formpropman.h"
+#include "app/wiring/program.h"
 #include "app/ui/splashform.h"
 #include "core/maintable.h"
 #include "core/session.h"
-#include "db/migrator.h"
-#include "db/tdmdata.h"
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -56,25 +54,19 @@ int main(int argc, char **argv)
     splash.show();
     splash.step(QStringLiteral("Beállítások betöltve"));
 
-    TDMData data(session);
-    TFormPropMan mainWindow(session, data);
-    splash.step(QStringLiteral("Főablak"));
-    ProgramWindows shared;
-    ConnectSubsystems(mainWindow, session, data, shared);
+    // Every window is made before the connection opens: windows reach the connection
+    // when they use it, never through a handle taken when they were made.
+    const Program::Step step = [&splash](const QString &caption) { splash.step(caption); };
+    Program program(session, step);
+    TFormPropMan &mainWindow = program.mainWindow();
 
     splash.step(QStringLiteral("Kapcsolódás az adatbázishoz..."));
-    if (data.StartData()) {
-        // The schema travels with the program: bring the database up to it, and refuse a
-        // database that a newer program has already changed.
-        Migrator migrator(data.ZConnection());
-        auto applied = migrator.migrate();
-        if (!applied) {
-            splash.hide();
-            QMessageBox::critical(nullptr, kTitle + QStringLiteral(" dialog"), applied.error());
-            return 1;
-        }
+    if (Status connected = program.connect(); !connected) {
+        splash.hide();
+        QMessageBox::critical(nullptr, kTitle + QStringLiteral(" dialog"), connected.error());
+        return 1;
     }
-    mainWindow.preloadWindows([&splash](const QString &caption) { splash.step(caption); });
+    program.preloadWindows(step);
     while (splash.position() < TSplashForm::kSteps)
         splash.step();
 

@@ -41,7 +41,7 @@ BrowseController::BrowseController(TDMData &data, BrowseDef def, QObject *parent
     : QObject(parent),
       m_data(data),
       m_def(std::move(def)),
-      m_store(data.ZConnection(), m_def.table),
+      m_store([&data] { return data.ZConnection(); }, m_def.table),
       m_model(new BrowseTableModel(m_def.columns, this))
 {
     m_model->setComputed([this](const QSqlRecord &r, const QString &field) { return computed(r, field); });

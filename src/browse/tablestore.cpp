@@ -18,30 +18,49 @@ Status failureOf(const QSqlQuery &q)
 }
 } // namespace
 
-TableStore::TableStore(QSqlDatabase db, QString table, QString key)
-    : m_db(std::move(db)), m_table(std::move(table)), m_key(std::move(key))
+TableStore::TableStore(Connection connection, QString table, QString key)
+    : m_connection(std::move(connection)), m_table(std::move(table)), m_key(std::move(key))
 {
+}
+
+Result<QSqlDatabase> TableStore::described() const
+{
+    const QSqlDatabase db = m_connection ? m_connection() : QSqlDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return Result<QSqlDatabase>::failure(QStringLiteral("Nincs kapcsolat az adatbázissal."));
+    if (!m_columnsRead) {
+        m_columns = db.record(m_table);
+        m_columnsRead = !m_columns.isEmpty();
+    }
+    // Without the columns nothing of the row could be written: that is a failure, never a
+    // store that quietly wrote nothing.
+    if (!m_columnsRead)
+        return Result<QSqlDatabase>::failure(QStringLiteral("Ismeretlen tábla: %1").arg(m_table));
+    return db;
 }
 
 const QSqlRecord &TableStore::columns() const
 {
-    if (!m_columnsRead) {
-        m_columns = m_db.record(m_table);
-        m_columnsRead = !m_columns.isEmpty();
-    }
+    (void)described();
     return m_columns;
 }
 
-QString TableStore::column(const QString &name) const
+QString TableStore::column(const QSqlDatabase &db, const QString &name) const
 {
-    return m_db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
+    return db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
+}
+
+QString TableStore::tableName(const QSqlDatabase &db) const
+{
+    return db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName);
 }
 
 Result<int> TableStore::insert(const QSqlRecord &row, const QSet<QString> &fields) const
 {
-    const QSqlRecord &cols = columns();
-    if (cols.isEmpty())
-        return Result<int>::failure(QStringLiteral("Ismeretlen tábla: %1").arg(m_table));
+    const auto db = described();
+    if (!db)
+        return Result<int>(db.status());
+    const QSqlRecord &cols = m_columns;
     QStringList names, marks;
     QVariantList values;
     for (int i = 0; i < cols.count(); ++i) {
@@ -52,15 +71,15 @@ Result<int> TableStore::insert(const QSqlRecord &row, const QSet<QString> &field
         const QVariant v = row.value(at);
         if (v.isNull() && !fields.contains(name))
             continue;
-        names << column(name);
+        names << column(db.value(), name);
         marks << QStringLiteral("?");
         values << CoerceToField(cols.field(i), v);
     }
-    QString sql = QStringLiteral("insert into %1 ").arg(m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName));
+    QString sql = QStringLiteral("insert into %1 ").arg(tableName(db.value()));
     sql += names.isEmpty() ? QStringLiteral("default values")
                            : QStringLiteral("(%1) values (%2)").arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    sql += QStringLiteral(" returning ") + column(m_key);
-    QSqlQuery q(m_db);
+    sql += QStringLiteral(" returning ") + column(db.value(), m_key);
+    QSqlQuery q(db.value());
     if (!db::exec(q, sql, values) || !q.next())
         return Result<int>(failureOf(q));
     return q.value(0).toInt();
@@ -68,33 +87,39 @@ Result<int> TableStore::insert(const QSqlRecord &row, const QSet<QString> &field
 
 Status TableStore::update(int key, const QSqlRecord &row, const QSet<QString> &fields) const
 {
-    const QSqlRecord &cols = columns();
+    const auto db = described();
+    if (!db)
+        return db.status();
+    const QSqlRecord &cols = m_columns;
     QStringList sets;
     QVariantList values;
     for (int i = 0; i < cols.count(); ++i) {
         const QString name = cols.fieldName(i);
         if (name == m_key || !fields.contains(name) || row.indexOf(name) < 0)
             continue;
-        sets << column(name) + QStringLiteral(" = ?");
+        sets << column(db.value(), name) + QStringLiteral(" = ?");
         values << CoerceToField(cols.field(i), row.value(name));
     }
     if (sets.isEmpty())
         return Status::success();
-    QSqlQuery q(m_db);
+    QSqlQuery q(db.value());
     values << key;
     if (!db::exec(q, QStringLiteral("update %1 set %2 where %3 = ?")
-                         .arg(m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName), sets.join(QStringLiteral(", ")), column(m_key)),
+                         .arg(tableName(db.value()), sets.join(QStringLiteral(", ")), column(db.value(), m_key)),
                   values))
         return failureOf(q);
+    if (q.numRowsAffected() == 0)
+        return Status::failure(QStringLiteral("A tételt időközben törölték, a módosítás nem rögzíthető."));
     return Status::success();
 }
 
 Status TableStore::remove(int key) const
 {
-    QSqlQuery q(m_db);
-    if (!db::exec(q, QStringLiteral("delete from %1 where %2 = ?")
-                         .arg(m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName), column(m_key)),
-                  {key}))
+    const auto db = described();
+    if (!db)
+        return db.status();
+    QSqlQuery q(db.value());
+    if (!db::exec(q, QStringLiteral("delete from %1 where %2 = ?").arg(tableName(db.value()), column(db.value(), m_key)), {key}))
         return failureOf(q);
     return Status::success();
 }

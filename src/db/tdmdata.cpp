@@ -204,8 +204,12 @@ UserMessage TDMData::DeleteError(const Status &failure)
     // server's code and the constraint's table say so in every language and version.
     if (failure.is(sqlstate::ForeignKeyViolation) && failure.table() == QLatin1String("szerzodestetel"))
         return {caption, QStringLiteral("A szerződés nem törölhető, amíg tételei vannak!")};
-    return {caption, QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.\r\r(")
-                         + failure.error() + QLatin1Char(')')};
+    if (failure.is(sqlstate::ForeignKeyViolation))
+        return {caption, QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.\r\r(")
+                             + failure.error() + QLatin1Char(')')};
+    // Anything else (no connection, a lock, a lost server) is not a row that others use:
+    // the clerk is told the failure itself, not a reason it does not have.
+    return {caption, QStringLiteral("A törlés nem sikerült.\r\r(") + failure.error() + QLatin1Char(')')};
 }
 
 } // namespace tovrin

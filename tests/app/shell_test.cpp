@@ -18,7 +18,7 @@
 #include "db/changelog.h"
 #include "modalanswer.h"
 #include <QComboBox>
-#include <QDateEdit>
+#include "core/ui/datebox.h"
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "billing/ui/tszamla_archivalas_pdfform.h"
 #include "billing/ui/tszlaprintform.h"
 #include "windows_fixture.h"
-#include <QDateEdit>
+#include "core/ui/datebox.h"
 #include <QStyledItemDelegate>
 #include <QItemSelectionModel>
 #include <QProcess>

@@ -8,7 +8,7 @@
 #include "windows_fixture.h"
 #include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "core/ui/datebox.h"
 #include <QLabel>
 #include <QToolButton>
 #include <QLineEdit>
@@ -19,6 +19,8 @@
 #include <QSqlRecord>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
+#include "core/input.h"
 #include <QToolButton>
 
 using namespace tovrin;
@@ -95,6 +97,38 @@ TEST_F(RegisterWindowTest, TabsFollowTheSecondDocumentKind)
     session.config.MasodBiz.clear();
     w->prepareShow();
     EXPECT_EQ(w->Tabs->count(), 2);
+}
+
+// The sheet's dates are read as typed: an impossible issue date is refused before anything
+// is asked, never invoiced as another day; the box of a date not in use is not read.
+TEST_F(RegisterWindowTest, InvoicingSheetRefusesADateThatDoesNotRead)
+{
+    TSzamlazasForm *sheet = windows->szamlazas();
+    sheet->prepare(QDate(2026, 2, 10));
+    sheet->show();
+    const auto typeInto = [](DateBox *box, const QString &text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    typeInto(sheet->DateEdit_kelte, QStringLiteral("2026.02.30"));
+    // A fixed performance date typed and then given up for the period's last day.
+    typeInto(sheet->DateEdit_teljdat, QStringLiteral("2026.02.31"));
+    sheet->RadioButton_Teljdat2->setChecked(true);
+    QTest::mouseClick(sheet->Button_Indul, Qt::LeftButton);
+    EXPECT_TRUE(questions.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Tétel felviteli hiba"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("Hibás dátum: Számla kelte (\"2026.02.30\")"));
+    EXPECT_EQ(sheet->DateEdit_kelte->text(), QStringLiteral("2026.02.30"));
+    EXPECT_TRUE(sheet->isVisible());
+
+    typeInto(sheet->DateEdit_kelte, QStringLiteral("2026.02.28"));
+    QTest::mouseClick(sheet->Button_Indul, Qt::LeftButton);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    EXPECT_EQ(sheet->params().kelte, QDate(2026, 2, 28));
+    EXPECT_FALSE(sheet->params().teljesites.has_value());
 }
 
 TEST_F(RegisterWindowTest, InvoicingRunWithItsDates)
@@ -325,8 +359,32 @@ TEST_F(RegisterWindowTest, ContractDocumentsWindow)
     w->deletePreInvoice();
     EXPECT_EQ(column(w->documents(), QStringLiteral("kod")), QStringList{QString::number(second)});
 
-    // A date change reopens the list.
-    w->DateEdit1->setDate(QDate::currentDate().addDays(1));
+    // A date typed into the box reopens the list at Enter; an impossible date is refused and
+    // the list stays as it was.
+    const qsizetype told = messages.size();
+    w->DateEdit1->setFocus();
+    w->DateEdit1->selectAll();
+    QTest::keyClicks(w->DateEdit1, QStringLiteral("%1.02.30").arg(QDate::currentDate().year()));
+    QTest::keyClick(w->DateEdit1, Qt::Key_Return);
+    ASSERT_EQ(messages.size(), told + 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Tétel felviteli hiba"));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Hibás dátum: Kezdő dátum (\"%1.02.30\")").arg(QDate::currentDate().year()));
+    EXPECT_EQ(column(w->documents(), QStringLiteral("kod")), QStringList{QString::number(second)});
+    // A period that ends before it starts is refused too (never an empty list).
+    w->DateEdit1->selectAll();
+    QTest::keyClicks(w->DateEdit1, DateInputText(QDate::currentDate().addDays(1)));
+    QTest::keyClick(w->DateEdit1, Qt::Key_Return);
+    ASSERT_EQ(messages.size(), told + 2);
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Hibás időszak"))) << messages.last().text.toStdString();
+    EXPECT_EQ(w->documents()->rowCount(), 1);
+    // A period before the documents: the list empties.
+    w->DateEdit1->selectAll();
+    QTest::keyClicks(w->DateEdit1, DateInputText(QDate::currentDate().addYears(-1)));
+    QTest::keyClick(w->DateEdit1, Qt::Key_Return);
+    w->DateEdit2->setFocus();
+    w->DateEdit2->selectAll();
+    QTest::keyClicks(w->DateEdit2, DateInputText(QDate::currentDate().addDays(-1)));
+    QTest::keyClick(w->DateEdit2, Qt::Key_Return);
     EXPECT_EQ(w->documents()->rowCount(), 0);
 }
 

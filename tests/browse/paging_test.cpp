@@ -1,6 +1,7 @@
 // Paging of a browser while other workstations add and delete rows of its list.
 #include "masterdata_fixture.h"
 #include "browse/browsecontroller.h"
+#include "streets.h"
 #include <QSqlQuery>
 #include <memory>
 
@@ -8,19 +9,7 @@ using namespace tovrin;
 
 namespace {
 
-// A plain list of streets by name, 50 rows a page.
-BrowseDef streets()
-{
-    BrowseDef d;
-    d.formName = QStringLiteral("TestStreets");
-    d.caption = QStringLiteral("Utcák");
-    d.table = QStringLiteral("utcakod");
-    d.keyExpr = QStringLiteral("utcakod.kod");
-    d.selectLines = {QStringLiteral("select *"), QStringLiteral("  from utcakod")};
-    d.columns = {{QStringLiteral("t_nev"), QStringLiteral("Utcanév"), QStringLiteral("utcakod.t_nev")},
-                 {QStringLiteral("kod"), QStringLiteral("Kód"), QStringLiteral("utcakod.kod"), 70, ColumnKind::Kod}};
-    return d;
-}
+using test::streets;
 
 // The data module's fixture; its clerk's record limit is 50.
 class Paging : public test::MasterDataTest {

@@ -167,9 +167,12 @@ TEST_F(DataModule, DeleteErrorKnowsContractItemsByCodeAndTable)
         else
             EXPECT_EQ(m.text, other + s.error() + QLatin1Char(')'));
     }
+    // A failure that is no reference (here: no connection) is told as it is.
+    const UserMessage lost = TDMData::DeleteError(Status::failure(QStringLiteral("Nincs kapcsolat az adatbázissal.")));
+    EXPECT_EQ(lost.text, QStringLiteral("A törlés nem sikerült.\r\r(Nincs kapcsolat az adatbázissal.)"));
     // The English text alone, without the code and table, is not taken for the contract case.
     const Status textOnly = Status::failure(QStringLiteral("Key (kod)=(5) is still referenced from table \"szerzodestetel\"."));
-    EXPECT_EQ(TDMData::DeleteError(textOnly).text, other + textOnly.error() + QLatin1Char(')'));
+    EXPECT_EQ(TDMData::DeleteError(textOnly).text, QStringLiteral("A törlés nem sikerült.\r\r(") + textOnly.error() + QLatin1Char(')'));
 }
 
 TEST(DataModuleRules, AuditColumnsFollowInsertOrEdit)

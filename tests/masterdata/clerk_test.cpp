@@ -2,6 +2,7 @@
 // entered, found, edited and deleted; the windows pick keys from one another through the
 // lookup protocol (answered here by a script).
 #include "masterdata_fixture.h"
+#include "typing.h"
 #include "masterdata/munkatarsbrowse.h"
 #include "masterdata/szerzodestetelbrowse.h"
 #include "masterdata/ui/masterdatawindows.h"
@@ -28,16 +29,7 @@ using namespace tovrin;
 
 namespace {
 
-// Typing any text, accents included (QTest's key clicks know only ASCII).
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
+using test::TypeText;
 
 class ClerkWindows : public test::MasterDataTest {
 protected:
@@ -83,7 +75,7 @@ protected:
         ASSERT_TRUE(e) << editName.toStdString();
         e->setFocus();
         e->selectAll();
-        typeText(e, text);
+        TypeText(e, text);
     }
     QString one(const QString &sql) { return scalar(sql); }
 
@@ -174,7 +166,7 @@ TEST_F(ClerkWindows, PartnerPropertyContractWithAnItem)
     contracts->setFilterPanelOpen(true);
     auto *nev = contracts->filterEdit(QStringLiteral("nev"));
     nev->setFocus();
-    typeText(nev, QStringLiteral("Szabó"));
+    TypeText(nev, QStringLiteral("Szabó"));
     QTest::keyClick(nev, Qt::Key_Return);
     ASSERT_EQ(contracts->DBGridMAIN->model()->rowCount(), 1);
     contracts->DBGridMAIN->setFocus();

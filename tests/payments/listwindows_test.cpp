@@ -11,13 +11,14 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "core/ui/datebox.h"
 #include <QListWidget>
 #include <QSpinBox>
 #include <QComboBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace tovrin::test {
 namespace {
@@ -104,6 +105,53 @@ TEST_F(ListWindows, BalanceWindowPrintsTheTickedClassesAndDrawsTheMonths)
     form.Nyomtatas->trigger();
     EXPECT_EQ(told.last(), "Üres lista|A feltételnek nem felel meg egyetlen tétel sem.");
     EXPECT_EQ(printed.size(), 1);
+}
+
+// The period is what the clerk types: a year typed over the old one is taken, an impossible
+// date or a period that ends before it starts is refused before anything runs.
+TEST_F(ListWindows, BalanceWindowTakesTheTypedPeriodOrRefusesIt)
+{
+    doc({.szam = "00000001", .szerzodes = k, .brutto = 4000, .datum = QDate(2012, 2, 5), .telj = QDate(2012, 2, 29)});
+    TSzerzodes_egyenleg_tablazatForm form(*data, hooks);
+    form.show();
+    QApplication::processEvents();
+    const auto typeOver = [](DateBox *box, int from, int length, const QString &text) {
+        box->setFocus();
+        box->setSelection(from, length);
+        QTest::keyClicks(box, text);
+    };
+    struct Case {
+        const char *what;
+        int box;   // 1 or 2
+        int from, length;
+        QString typed;
+        QString refusal;   // empty: the run goes
+    };
+    const Case cases[] = {
+        {"an impossible day", 2, 5, 5, QStringLiteral("02.30"), QStringLiteral("Tétel felviteli hiba|Hibás dátum: Záró dátum (\"2012.02.30\")")},
+        {"the end before the start", 2, 0, 10, QStringLiteral("2011.12.31"),
+         QStringLiteral("Tétel felviteli hiba|Hibás időszak: a kezdő dátum (2012.01.01) későbbi a záró dátumnál (2011.12.31).")},
+        {"a year typed into the start", 1, 0, 4, QStringLiteral("2011"), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        typeOver(c.box == 1 ? form.DateEdit1 : form.DateEdit2, c.from, c.length, c.typed);
+        const qsizetype printedBefore = printed.size();
+        told.clear();
+        form.Nyomtatas->trigger();
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+            EXPECT_EQ(printed.size(), printedBefore + 1);
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_EQ(told.last(), c.refusal);
+            EXPECT_EQ(printed.size(), printedBefore);
+        }
+        if (c.box == 2 && c.refusal.contains(QStringLiteral("időszak")))
+            typeOver(form.DateEdit2, 0, 10, QStringLiteral("2012.12.31"));
+    }
+    EXPECT_EQ(form.query().tol, QDate(2011, 1, 1));
+    EXPECT_EQ(form.query().ig, QDate(2012, 12, 31));
 }
 
 TEST_F(ListWindows, ReceivablesWindowAgesAtTheChosenMonth)

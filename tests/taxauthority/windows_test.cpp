@@ -6,13 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "core/ui/datebox.h"
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include "core/input.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -78,8 +79,18 @@ TEST_F(TaxWindowsTest, ExportWindowModesAndRun)
     f.Edit_szam1->selectAll();
     QTest::keyClicks(f.Edit_szam1, QStringLiteral("00000012"));
     EXPECT_TRUE(f.RadioButton_szam->isChecked());
-    f.DateEdit1->setDate(QDate(2024, 3, 1));
+    f.DateEdit1->setFocus();
+    f.DateEdit1->selectAll();
+    QTest::keyClicks(f.DateEdit1, QStringLiteral("2024.02.30"));
     EXPECT_TRUE(f.RadioButton_datum->isChecked());
+    // An impossible date is refused before the file is asked for.
+    chosenPath.clear();
+    f.StartExecute();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].text, QStringLiteral("Hibás dátum: Kezdő dátum (\"2024.02.30\")"));
+    said.clear();
+    f.DateEdit1->selectAll();
+    QTest::keyClicks(f.DateEdit1, QStringLiteral("2024.03.01"));
     f.RadioButton_szam->setChecked(true);
 
     // A cancelled save dialog does nothing.
@@ -231,9 +242,18 @@ TEST_F(NavLogWindowTest, FiltersAsTheClerkSetsThem)
     EXPECT_FALSE(form->CheckBox_csak_kerdeses_sorok->isChecked());
     EXPECT_EQ(transactions().size(), 3);
 
-    // The period reaches back to the old transaction.
-    form->DateEdit1->setDate(QDate::currentDate().addDays(-30));
-    form->doRefresh();
+    // The period typed back to the old transaction; a period that ends before it starts is
+    // refused and the list stays.
+    form->DateEdit1->setFocus();
+    form->DateEdit1->selectAll();
+    QTest::keyClicks(form->DateEdit1, DateInputText(QDate::currentDate().addDays(1)));
+    QTest::keyClick(form->DateEdit1, Qt::Key_Return);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().text.startsWith(QStringLiteral("Hibás időszak: a kezdő dátum"))) << said.last().text.toStdString();
+    EXPECT_EQ(transactions().size(), 3);
+    form->DateEdit1->selectAll();
+    QTest::keyClicks(form->DateEdit1, DateInputText(QDate::currentDate().addDays(-30)));
+    QTest::keyClick(form->DateEdit1, Qt::Key_Return);
     EXPECT_EQ(transactions().size(), 4);
 }
 

@@ -3,11 +3,11 @@
 #include "app/appsettings.h"
 #include "core/session.h"
 #include "db/tdmdata.h"
+#include "core/ui/datebox.h"
 #include "core/ui/griddelegate.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,13 +42,9 @@ TLogListaForm::TLogListaForm(const DialogContext &context, QWidget *parent) : QW
     auto *grid = new QGridLayout(bar);
     grid->setContentsMargins(8, 6, 8, 6);
     auto *dates = new QHBoxLayout();
-    m_from = new QDateEdit(bar);
-    m_to = new QDateEdit(bar);
-    for (QDateEdit *d : {m_from, m_to}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        d->setMinimumWidth(112);
-    }
+    m_from = new DateBox(QStringLiteral("Kezdő dátum"), bar);
+    m_to = new DateBox(QStringLiteral("Záró dátum"), bar);
+    m_from->setRangeEnd(m_to);
     dates->addWidget(m_from);
     dates->addWidget(new QLabel(QStringLiteral("-"), bar));
     dates->addWidget(m_to);
@@ -98,8 +94,8 @@ TLogListaForm::TLogListaForm(const DialogContext &context, QWidget *parent) : QW
     resize(980, 520);
 
     connect(m_refresh, &QPushButton::clicked, this, &TLogListaForm::Aktualizalas);
-    connect(m_from, &QDateEdit::dateChanged, this, &TLogListaForm::filterChanged);
-    connect(m_to, &QDateEdit::dateChanged, this, &TLogListaForm::filterChanged);
+    connect(m_from, &DateBox::edited, this, &TLogListaForm::filterChanged);
+    connect(m_to, &DateBox::edited, this, &TLogListaForm::filterChanged);
     connect(m_user, &QComboBox::currentIndexChanged, this, &TLogListaForm::filterChanged);
     connect(m_operation, &QComboBox::currentIndexChanged, this, &TLogListaForm::filterChanged);
     connect(m_description, &QLineEdit::textChanged, this, &TLogListaForm::filterChanged);
@@ -157,6 +153,10 @@ LogFilter TLogListaForm::filter() const
 
 void TLogListaForm::reload()
 {
+    if (Status dates = CheckDateRange(m_from, m_to); !dates) {
+        ShowMessage(this, InputErrorCaption(), dates.error(), QMessageBox::Warning);
+        return;
+    }
     const SqlStatement s = LogListStatement(filter());
     QSqlQuery q(m_main.data().ZConnection());
     if (!s.prepare(q) || !q.exec()) {
@@ -209,7 +209,8 @@ void TLogListaForm::filterChanged()
 void TLogListaForm::Aktualizalas()
 {
     reload();
-    m_refresh->setEnabled(false);
+    // A refused date leaves the button ready for the corrected one.
+    m_refresh->setEnabled(!CheckDateRange(m_from, m_to).ok());
 }
 
 void TLogListaForm::askClearLog()

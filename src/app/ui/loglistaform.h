@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -15,6 +14,7 @@ class QTableView;
 
 namespace tovrin {
 
+class DateBox;
 
 class TLogListaForm : public QWidget {
     Q_OBJECT
@@ -35,8 +35,8 @@ public:
     int rowCount() const;
     QString leiras(int row) const;
 
-    QDateEdit *fromEdit() const { return m_from; }
-    QDateEdit *toEdit() const { return m_to; }
+    DateBox *fromEdit() const { return m_from; }
+    DateBox *toEdit() const { return m_to; }
     QComboBox *userBox() const { return m_user; }
     QComboBox *operationBox() const { return m_operation; }
     QLineEdit *descriptionEdit() const { return m_description; }
@@ -54,8 +54,8 @@ private:
     void currentChanged();
 
     DialogContext m_main;
-    QDateEdit *m_from;
-    QDateEdit *m_to;
+    DateBox *m_from;
+    DateBox *m_to;
     QComboBox *m_user;
     QComboBox *m_operation;
     QLineEdit *m_description;

@@ -4,9 +4,10 @@
 #include "core/session.h"
 #include "db/tdmdata.h"
 #include "core/maintable.h"
+#include "core/ui/datebox.h"
 #include "core/ui/entermovesfocus.h"
+#include "core/ui/messages.h"
 #include "core/ui/theme.h"
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -101,13 +102,9 @@ TElszamolasi_idoszakForm::TElszamolasi_idoszakForm(const DialogContext &context)
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(18, 18, 18, 18);
     row->addWidget(new QLabel(QStringLiteral("Elszámolás időszak:"), body));
-    m_from = new QDateEdit(body);
-    m_to = new QDateEdit(body);
-    for (QDateEdit *d : {m_from, m_to}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        d->setToolTip(QStringLiteral("Egyenleg készítés időszaka"));
-    }
+    m_from = new DateBox(QStringLiteral("Kezdő dátum"), body);
+    m_to = new DateBox(QStringLiteral("Záró dátum"), body);
+    m_from->setRangeEnd(m_to);
     row->addWidget(m_from);
     row->addWidget(new QLabel(QStringLiteral("-"), body));
     row->addWidget(m_to);
@@ -137,6 +134,15 @@ void TElszamolasi_idoszakForm::load()
     const int y = m_main.session().openYear;
     m_from->setDate(QDate(y, 1, 1));
     m_to->setDate(QDate(y, 12, 31));
+}
+
+void TElszamolasi_idoszakForm::accept()
+{
+    if (Status dates = CheckDateRange(m_from, m_to); !dates) {
+        ShowMessage(this, InputErrorCaption(), dates.error(), QMessageBox::Warning);
+        return;
+    }
+    QDialog::accept();
 }
 
 QDate TElszamolasi_idoszakForm::from() const { return m_from->date(); }

@@ -4,10 +4,10 @@
 #include <QDialog>
 
 class QSpinBox;
-class QDateEdit;
 
 namespace tovrin {
 
+class DateBox;
 
 class TNyit_Form : public QDialog {
     Q_OBJECT
@@ -35,16 +35,18 @@ public:
     void load();
     QDate from() const;
     QDate to() const;
-    QDateEdit *fromEdit() const { return m_from; }
-    QDateEdit *toEdit() const { return m_to; }
+    // "Rögzít": refused while a date does not read or the period ends before it starts.
+    void accept() override;
+    DateBox *fromEdit() const { return m_from; }
+    DateBox *toEdit() const { return m_to; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     DialogContext m_main;
-    QDateEdit *m_from;
-    QDateEdit *m_to;
+    DateBox *m_from;
+    DateBox *m_to;
 };
 
 } // namespace tovrin

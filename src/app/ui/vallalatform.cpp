@@ -5,12 +5,12 @@
 #include "app/appsettings.h"
 #include "core/session.h"
 #include "db/tdmdata.h"
+#include "core/ui/datebox.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/messages.h"
 #include "core/ui/theme.h"
 #include "db/changelog.h"
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +25,6 @@
 namespace tovrin {
 
 namespace {
-const QDate kNoDate(1900, 1, 1);
 const QStringList kAuditColumns = {QStringLiteral("c_userid"), QStringLiteral("c_date"), QStringLiteral("c_time"),
                                    QStringLiteral("e_userid"), QStringLiteral("e_date"), QStringLiteral("e_time")};
 
@@ -129,12 +128,9 @@ void TVallalatForm::buildUi()
     m_environment = spin(QStringLiteral("Környezet:"), 9);
     auto *dl = new QLabel(QStringLiteral("Beküldés kezdete:"), nav);
     dl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_kezdoDatum = new QDateEdit(nav);
-    m_kezdoDatum->setCalendarPopup(true);
-    m_kezdoDatum->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    m_kezdoDatum->setMinimumDate(kNoDate);
-    m_kezdoDatum->setSpecialValueText(QStringLiteral(" "));
-    connect(m_kezdoDatum, &QDateEdit::dateChanged, this, [this] {
+    m_kezdoDatum = new DateBox(QStringLiteral("Beküldés kezdete"), nav);
+    m_kezdoDatum->setOptional(true);
+    connect(m_kezdoDatum, &DateBox::edited, this, [this] {
         if (!m_loading)
             beginEdit();
     });
@@ -244,7 +240,7 @@ void TVallalatForm::showRecord()
     m_afaHatar->setValue(m_work.value(QStringLiteral("nav_afa_hatar")).toInt());
     m_environment->setValue(m_work.value(QStringLiteral("nav_invoice_environment")).toInt());
     const QDate d = m_work.value(QStringLiteral("nav_kezdo_datum")).toDate();
-    m_kezdoDatum->setDate(d.isValid() ? d : kNoDate);
+    m_kezdoDatum->setDate(d);
     m_loading = false;
     updateActions();
 }
@@ -342,11 +338,15 @@ bool TVallalatForm::fillRecord(QSqlRecord &record, QString *error) const
     record.setValue(QStringLiteral("nav_repeat_timer"), m_repeatTimer->value());
     record.setValue(QStringLiteral("nav_afa_hatar"), m_afaHatar->value());
     record.setValue(QStringLiteral("nav_invoice_environment"), m_environment->value());
-    const QDate d = m_kezdoDatum->date();
-    if (d == kNoDate)
+    const auto d = m_kezdoDatum->read();
+    if (!d) {
+        *error = d.error();
+        return false;
+    }
+    if (d.value().isNull())
         record.setNull(QStringLiteral("nav_kezdo_datum"));
     else
-        record.setValue(QStringLiteral("nav_kezdo_datum"), d);
+        record.setValue(QStringLiteral("nav_kezdo_datum"), d.value());
     return true;
 }
 
@@ -423,7 +423,7 @@ void TVallalatForm::Uj()
     m_repeatTimer->setValue(0);
     m_afaHatar->setValue(0);
     m_environment->setValue(0);
-    m_kezdoDatum->setDate(kNoDate);
+    m_kezdoDatum->setDate(QDate());
     m_loading = false;
     updateActions();
     if (QLineEdit *e = m_edits.value(QStringLiteral("va_nev")))

@@ -12,12 +12,12 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QSpinBox;
-class QDateEdit;
 class QTabWidget;
 class QGridLayout;
 
 namespace tovrin {
 
+class DateBox;
 
 class TVallalatForm : public QDialog {
     Q_OBJECT
@@ -79,7 +79,7 @@ private:
     QSpinBox *m_repeatTimer = nullptr;
     QSpinBox *m_afaHatar = nullptr;
     QSpinBox *m_environment = nullptr;
-    QDateEdit *m_kezdoDatum = nullptr;
+    DateBox *m_kezdoDatum = nullptr;
     QTabWidget *m_pages = nullptr;
     QPushButton *m_rogzites = nullptr;
     QPushButton *m_visszavonas = nullptr;

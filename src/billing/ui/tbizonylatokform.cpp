@@ -1,4 +1,5 @@
 #include "billing/ui/tbizonylatokform.h"
+#include "core/ui/datebox.h"
 #include "billing/documentregister.h"
 #include "billing/invoicing.h"
 #include "billing/ui/billingui.h"
@@ -8,7 +9,6 @@
 #include "db/tdmdata.h"
 #include "reports/ui/gridlayout.h"
 #include <QAction>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,15 +27,6 @@ namespace tovrin {
 namespace {
 
 const QString kNumbered = QStringLiteral("Ennek a bizonylatnak VAN bizonylatszáma, tehát NEM előszámla !\r\n");
-
-QDateEdit *dateEdit(QWidget *parent)
-{
-    auto *d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    d->setMinimumWidth(115);
-    return d;
-}
 
 Status loadInto(QSqlQueryModel *model, const SqlStatement &s, QSqlDatabase db)
 {
@@ -101,8 +92,9 @@ void TBizonylatokForm::buildUi()
     root->addLayout(head);
     auto *dates = new QHBoxLayout;
     dates->addWidget(new QLabel(QStringLiteral("Dátum:"), this));
-    DateEdit1 = dateEdit(this);
-    DateEdit2 = dateEdit(this);
+    DateEdit1 = new DateBox(QStringLiteral("Kezdő dátum"), this);
+    DateEdit2 = new DateBox(QStringLiteral("Záró dátum"), this);
+    DateEdit1->setRangeEnd(DateEdit2);
     dates->addWidget(DateEdit1);
     dates->addWidget(new QLabel(QStringLiteral("-"), this));
     dates->addWidget(DateEdit2);
@@ -144,14 +136,11 @@ void TBizonylatokForm::buildUi()
             m_itemLayout->load();
     });
 
-    connect(DateEdit1, &QDateEdit::dateChanged, this, [this] {
-        if (!m_preparing)
-            refresh();
-    });
-    connect(DateEdit2, &QDateEdit::dateChanged, this, [this] {
-        if (!m_preparing)
-            refresh();
-    });
+    for (DateBox *d : {DateEdit1, DateEdit2})
+        connect(d, &DateBox::committed, this, [this] {
+            if (!m_preparing)
+                refresh();
+        });
     connect(DBGridSzamla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TBizonylatokForm::loadItems);
     connect(DBGridSzamla, &QTableView::doubleClicked, this, &TBizonylatokForm::viewDocument);
     connect(EloszamlaTorles, &QAction::triggered, this, &TBizonylatokForm::deletePreInvoice);
@@ -215,6 +204,10 @@ void TBizonylatokForm::setCurrentKod(int kod)
 
 void TBizonylatokForm::refresh()
 {
+    if (Status dates = CheckDateBoxes(this); !dates) {
+        HookTell(m_windows.hooks(), this, InputErrorCaption(), dates.error());
+        return;
+    }
     const int kod = currentKod();
     const Status st = loadInto(m_documents, contractDocumentsStatement(m_szerzodes, DateEdit1->date(), DateEdit2->date()),
                                m_windows.data().ZConnection());

@@ -5,12 +5,13 @@
 #include <QDialog>
 
 class QAction;
-class QDateEdit;
 class QLabel;
 class QSqlQueryModel;
 class QTableView;
 
 namespace tovrin {
+
+class DateBox;
 
 class BillingWindows;
 class GridLayoutController;
@@ -27,8 +28,8 @@ public:
 
     QLabel *Label_ingatlan = nullptr;
     QLabel *Label_fizeto = nullptr;
-    QDateEdit *DateEdit1 = nullptr;
-    QDateEdit *DateEdit2 = nullptr;
+    DateBox *DateEdit1 = nullptr;
+    DateBox *DateEdit2 = nullptr;
     QTableView *DBGridSzamla = nullptr;
     QTableView *DBGridTetel = nullptr;
 

@@ -1,10 +1,11 @@
 #include "billing/ui/tcsekknyomtatasform.h"
+#include "core/ui/datebox.h"
+#include "core/ui/messages.h"
 #include "billing/cheques.h"
 #include "billing/ui/billingui.h"
 #include "core/dates.h"
 #include "db/tdmdata.h"
 #include <QApplication>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,14 +36,11 @@ TCsekkNyomtatasForm::TCsekkNyomtatasForm(TDMData &data, const WindowHooks &hooks
     auto *form = new QFormLayout;
     const QDate yearStart = m_data.session().openYearStart.isValid() ? m_data.session().openYearStart
                                                                      : StartOfYear(QDate::currentDate());
-    const auto date = [this](const QDate &d) {
-        auto *e = new QDateEdit(d, this);
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        return e;
-    };
-    DateEdit_tol = date(StartOfYear(yearStart));
-    DateEdit_ig = date(EndOfYear(yearStart));
+    DateEdit_tol = new DateBox(QStringLiteral("Kezdő dátum"), this);
+    DateEdit_ig = new DateBox(QStringLiteral("Záró dátum"), this);
+    DateEdit_tol->setRangeEnd(DateEdit_ig);
+    DateEdit_tol->setDate(StartOfYear(yearStart));
+    DateEdit_ig->setDate(EndOfYear(yearStart));
     auto *dates = new QHBoxLayout;
     dates->addWidget(DateEdit_tol);
     dates->addWidget(DateEdit_ig);
@@ -127,6 +125,11 @@ bool TCsekkNyomtatasForm::eventFilter(QObject *watched, QEvent *event)
 
 void TCsekkNyomtatasForm::produce()
 {
+    // The period is read before the run: a date that does not read is refused.
+    if (Status dates = CheckDateBoxes(this); !dates) {
+        HookTell(m_hooks, this, InputErrorCaption(), dates.error());
+        return;
+    }
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     Button_Feladas->setEnabled(false);

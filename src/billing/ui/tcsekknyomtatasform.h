@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <functional>
 
-class QDateEdit;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -15,6 +14,7 @@ class QToolButton;
 
 namespace tovrin {
 
+class DateBox;
 class TDMData;
 
 class TCsekkNyomtatasForm : public QDialog {
@@ -32,8 +32,8 @@ public:
     void setPaymentMethod(int kod);
     int paymentMethod() const { return m_fizmod; }
 
-    QDateEdit *DateEdit_tol = nullptr;
-    QDateEdit *DateEdit_ig = nullptr;
+    DateBox *DateEdit_tol = nullptr;
+    DateBox *DateEdit_ig = nullptr;
     QRadioButton *RadioButton_Kelte = nullptr;
     QRadioButton *RadioButton_Telj = nullptr;
     QLineEdit *Edit_Fizmod = nullptr;

@@ -71,11 +71,16 @@ TEloszamlaEditForm::TEloszamlaEditForm(BillingWindows &windows, QWidget *parent)
     setObjectName(QStringLiteral("EloszamlaEditForm"));
     setWindowTitle(QStringLiteral("Előszámla karbantartás"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    m_service = std::make_unique<PreInvoiceEditService>(windows.data().ZConnection(), windows.data().session().userId);
     buildUi();
     InstallThemeOnShow(this, windows.data().session());
     EnterMovesFocus(this, {DBCtrlGrid});
     resize(980, 720);
+}
+
+PreInvoiceEditService TEloszamlaEditForm::service() const
+{
+    // Made at each use: the window outlives logins (and is made before the connection).
+    return PreInvoiceEditService(m_windows.data().ZConnection(), m_windows.data().session().userId);
 }
 
 TEloszamlaEditForm::~TEloszamlaEditForm() = default;
@@ -296,13 +301,13 @@ void TEloszamlaEditForm::buildUi()
 
 Status TEloszamlaEditForm::open(int szamlaKod)
 {
-    auto h = m_service->header(szamlaKod);
+    auto h = service().header(szamlaKod);
     if (!h)
         return h.status();
     if (!h.value().bizonylatszam.isEmpty())
         return Status::failure(QStringLiteral("Ennek a bizonylatnak VAN bizonylatszáma, tehát NEM előszámla !\r\n"
                                               "Csak előszámla szerkeszthető!"));
-    auto items = m_service->items(szamlaKod);
+    auto items = service().items(szamlaKod);
     if (!items)
         return items.status();
     m_header = m_saved = h.value();
@@ -488,7 +493,7 @@ void TEloszamlaEditForm::recompute()
 {
     if (!commitHeaderFields())
         return;
-    auto t = m_service->totals(m_header);
+    auto t = service().totals(m_header);
     if (!t) {
         HookError(m_windows.hooks(), this, t.error());
         return;
@@ -587,7 +592,7 @@ bool TEloszamlaEditForm::postItem()
         HookTell(m_windows.hooks(), this, kInputError, QStringLiteral("A tétel szolgáltatási tétele nincs kiválasztva!"));
         return false;
     }
-    auto stored = m_service->storeItem(m_header.kod, m_itemWork);
+    auto stored = service().storeItem(m_header.kod, m_itemWork);
     if (!stored) {
         HookError(m_windows.hooks(), this, stored.error());
         return false;
@@ -629,7 +634,7 @@ void TEloszamlaEditForm::deleteItem()
     const int row = DBCtrlGrid->currentRow();
     if (row < 0 || row >= m_items.size() || m_items[row].kod <= 0)
         return;
-    if (auto st = m_service->deleteItem(m_header.kod, m_items[row].kod); !st) {
+    if (auto st = service().deleteItem(m_header.kod, m_items[row].kod); !st) {
         HookError(m_windows.hooks(), this, st.error());
         return;
     }
@@ -654,7 +659,7 @@ void TEloszamlaEditForm::pickServiceItem()
     const QString chosen = m_windows.hooks().lookup(this, WindowName::SzolgaltatasiTetel, base.szolgtetel);
     if (chosen.isEmpty())
         return;
-    auto picked = m_service->chooseServiceItem(base, chosen.toInt());
+    auto picked = service().chooseServiceItem(base, chosen.toInt());
     if (!picked) {
         HookError(m_windows.hooks(), this, picked.error());
         return;
@@ -677,7 +682,7 @@ void TEloszamlaEditForm::pickPaymentMethod()
     const QString chosen = m_windows.hooks().lookup(this, WindowName::Fizetesmod, m_header.fizmodKod);
     if (chosen.isEmpty())
         return;
-    auto name = m_service->fizetesmodNev(chosen.toInt());
+    auto name = service().fizetesmodNev(chosen.toInt());
     if (!name) {
         HookError(m_windows.hooks(), this, name.error());
         return;
@@ -698,7 +703,7 @@ void TEloszamlaEditForm::pickBank()
     const QString chosen = m_windows.hooks().lookup(this, WindowName::Penzintezet, m_header.partnerPenzint);
     if (chosen.isEmpty())
         return;
-    auto name = m_service->penzintezetNev(chosen.toInt());
+    auto name = service().penzintezetNev(chosen.toInt());
     if (!name) {
         HookError(m_windows.hooks(), this, name.error());
         return;
@@ -718,7 +723,7 @@ bool TEloszamlaEditForm::post()
         return false;
     if (!m_headerEditing)
         return true;
-    if (auto st = m_service->storeHeader(m_header); !st) {
+    if (auto st = service().storeHeader(m_header); !st) {
         HookError(m_windows.hooks(), this, st.error());
         return false;
     }
@@ -736,11 +741,11 @@ void TEloszamlaEditForm::cancelAll()
     if (m_itemsChanged) {
         // The lines are stored already: the stored totals must follow them, whatever else
         // of the header is dropped.
-        auto t = m_service->totals(m_saved);
+        auto t = service().totals(m_saved);
         if (t) {
             PreInvoiceHeader totals = m_saved;
             totals.setTotals(t.value());
-            if (auto st = m_service->storeHeader(totals); st)
+            if (auto st = service().storeHeader(totals); st)
                 m_header = m_saved = totals;
             else
                 HookError(m_windows.hooks(), this, st.error());

@@ -104,6 +104,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    PreInvoiceEditService service() const;
     void buildUi();
     void showHeader();
     void showTotals();
@@ -119,7 +120,6 @@ private:
     void showExplanation();
 
     BillingWindows &m_windows;
-    std::unique_ptr<PreInvoiceEditService> m_service;
     PreInvoiceHeader m_header;        // as edited
     PreInvoiceHeader m_saved;         // as stored
     QList<PreInvoiceItem> m_items;    // as stored

@@ -1,4 +1,6 @@
 #include "billing/ui/tszamla_keresesform.h"
+#include "core/ui/datebox.h"
+#include "core/ui/messages.h"
 #include "core/ui/sortmarker.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/billingwindows.h"
@@ -12,7 +14,6 @@
 #include "reports/ui/gridlayout.h"
 #include <QAction>
 #include <QApplication>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,17 +27,6 @@
 #include <QVBoxLayout>
 
 namespace tovrin {
-
-namespace {
-QDateEdit *dateEdit(QWidget *parent)
-{
-    auto *d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    d->setMinimumWidth(115);
-    return d;
-}
-} // namespace
 
 TSzamla_keresesForm::TSzamla_keresesForm(BillingWindows &windows, QWidget *parent) : QDialog(parent), m_windows(windows)
 {
@@ -71,8 +61,9 @@ void TSzamla_keresesForm::buildUi()
 
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("Számla kelte:"), this));
-    DateEdit1 = dateEdit(this);
-    DateEdit2 = dateEdit(this);
+    DateEdit1 = new DateBox(QStringLiteral("Kezdő dátum"), this);
+    DateEdit2 = new DateBox(QStringLiteral("Záró dátum"), this);
+    DateEdit1->setRangeEnd(DateEdit2);
     filters->addWidget(DateEdit1);
     filters->addWidget(new QLabel(QStringLiteral("-"), this));
     filters->addWidget(DateEdit2);
@@ -160,6 +151,10 @@ SearchQuery TSzamla_keresesForm::query() const
 
 void TSzamla_keresesForm::refresh(bool resetPage)
 {
+    if (Status dates = CheckDateBoxes(this); !dates) {
+        HookTell(m_windows.hooks(), this, InputErrorCaption(), dates.error());
+        return;
+    }
     const int kod = m_list->keyAt(DBGridMAIN->currentIndex().row());
     if (resetPage)
         m_list->resetPage();

@@ -6,12 +6,13 @@
 #include <QDialog>
 
 class QAction;
-class QDateEdit;
 class QLineEdit;
 class QTableView;
 class QToolButton;
 
 namespace tovrin {
+
+class DateBox;
 
 class BillingWindows;
 class GridLayoutController;
@@ -30,8 +31,8 @@ public:
     // The chosen number, empty when none.
     QString selected() const { return m_selected; }
 
-    QDateEdit *DateEdit1 = nullptr;
-    QDateEdit *DateEdit2 = nullptr;
+    DateBox *DateEdit1 = nullptr;
+    DateBox *DateEdit2 = nullptr;
     QLineEdit *Edit_partner = nullptr;
     QToolButton *SpeedButton5 = nullptr;
     PagingBar *Paging = nullptr;

@@ -1,4 +1,5 @@
 #include "billing/ui/tszamla_listaform.h"
+#include "core/ui/datebox.h"
 #include "core/ui/sortmarker.h"
 #include "billing/invoicing.h"
 #include "billing/ui/billingui.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,15 +37,6 @@
 namespace tovrin {
 
 namespace {
-
-QDateEdit *dateEdit(QWidget *parent)
-{
-    auto *d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    d->setMinimumWidth(115);
-    return d;
-}
 
 const QString kSortLabel = QStringLiteral("Az előszámlák fizetésmód + ingatlan sorrendben jelennek meg.");
 
@@ -102,8 +93,9 @@ void TSzamla_listaForm::buildUi()
     auto *fl = new QGridLayout(Panel_Szures);
     fl->setContentsMargins(6, 4, 6, 4);
     fl->setVerticalSpacing(3);
-    DateEdit1 = dateEdit(Panel_Szures);
-    DateEdit2 = dateEdit(Panel_Szures);
+    DateEdit1 = new DateBox(QStringLiteral("Kezdő dátum"), Panel_Szures);
+    DateEdit2 = new DateBox(QStringLiteral("Záró dátum"), Panel_Szures);
+    DateEdit1->setRangeEnd(DateEdit2);
     Edit_nev = new QLineEdit(Panel_Szures);
     Edit_szamlaszam = new QLineEdit(Panel_Szures);
     Edit_szamlaszam->setMaxLength(20);
@@ -295,6 +287,11 @@ void TSzamla_listaForm::setCurrentKod(int kod)
 
 void TSzamla_listaForm::refresh(bool resetPage)
 {
+    // The list never runs on a date other than the one in the box.
+    if (Status dates = CheckDateBoxes(Panel_Szures); !dates) {
+        HookTell(m_windows.hooks(), this, InputErrorCaption(), dates.error());
+        return;
+    }
     const int kod = currentKod();
     if (resetPage)
         m_list->resetPage();
@@ -515,6 +512,10 @@ void TSzamla_listaForm::printList()
 {
     if (!m_windows.hooks().invoiceList) {
         HookNotAvailable(m_windows.hooks(), this, QStringLiteral("Nyomtatás"));
+        return;
+    }
+    if (Status dates = CheckDateBoxes(Panel_Szures); !dates) {
+        HookTell(m_windows.hooks(), this, InputErrorCaption(), dates.error());
         return;
     }
     InvoiceListPreset p;

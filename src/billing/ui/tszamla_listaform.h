@@ -9,7 +9,6 @@
 #include <functional>
 
 class QAction;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -19,6 +18,8 @@ class QTableView;
 class QToolButton;
 
 namespace tovrin {
+
+class DateBox;
 
 class BillingWindows;
 class GridLayoutController;
@@ -39,8 +40,8 @@ public:
     QTabBar *Tabs = nullptr;
     QLabel *Label_sorrend = nullptr;
     QFrame *Panel_Szures = nullptr;
-    QDateEdit *DateEdit1 = nullptr;
-    QDateEdit *DateEdit2 = nullptr;
+    DateBox *DateEdit1 = nullptr;
+    DateBox *DateEdit2 = nullptr;
     QLineEdit *Edit_nev = nullptr;
     QLineEdit *Edit_szamlaszam = nullptr;
     QListWidget *CheckListBox_Besorolas = nullptr;

@@ -1,8 +1,9 @@
 #include "billing/ui/tszamlazasform.h"
 #include "billing/ui/billingui.h"
+#include "core/ui/datebox.h"
+#include "core/ui/messages.h"
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,17 +15,6 @@
 
 namespace tovrin {
 
-namespace {
-QDateEdit *dateEdit(QWidget *parent)
-{
-    auto *d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    d->setMinimumWidth(115);
-    return d;
-}
-} // namespace
-
 TSzamlazasForm::TSzamlazasForm(const WindowHooks &hooks, QWidget *parent) : QDialog(parent), m_hooks(hooks)
 {
     setObjectName(QStringLiteral("SzamlazasForm"));
@@ -33,7 +23,7 @@ TSzamlazasForm::TSzamlazasForm(const WindowHooks &hooks, QWidget *parent) : QDia
 
     auto *kelte = new QHBoxLayout;
     kelte->addWidget(new QLabel(QStringLiteral("Számla kelte:"), this));
-    DateEdit_kelte = dateEdit(this);
+    DateEdit_kelte = new DateBox(QStringLiteral("Számla kelte"), this);
     kelte->addWidget(DateEdit_kelte);
     kelte->addStretch(1);
     root->addLayout(kelte);
@@ -41,7 +31,7 @@ TSzamlazasForm::TSzamlazasForm(const WindowHooks &hooks, QWidget *parent) : QDia
     auto *telj = new QGroupBox(QStringLiteral(" Teljesítés dátuma "), this);
     auto *tl = new QGridLayout(telj);
     RadioButton_Teljdat1 = new QRadioButton(QStringLiteral("Fix dátum:"), telj);
-    DateEdit_teljdat = dateEdit(telj);
+    DateEdit_teljdat = new DateBox(QStringLiteral("Teljesítés dátuma"), telj);
     RadioButton_Teljdat2 = new QRadioButton(QStringLiteral("Az időszak utolsó napja (Folyamatos számlázás)"), telj);
     tl->addWidget(RadioButton_Teljdat1, 0, 0);
     tl->addWidget(DateEdit_teljdat, 0, 1);
@@ -55,7 +45,7 @@ TSzamlazasForm::TSzamlazasForm(const WindowHooks &hooks, QWidget *parent) : QDia
     auto *fiz = new QGroupBox(QStringLiteral(" Fizetési határidő "), this);
     auto *fl = new QGridLayout(fiz);
     RadioButton_Fizhat1 = new QRadioButton(QStringLiteral("Fix dátum:"), fiz);
-    DateEdit_Fizhat = dateEdit(fiz);
+    DateEdit_Fizhat = new DateBox(QStringLiteral("Fizetési határidő"), fiz);
     RadioButton_Fizhat2 = new QRadioButton(
         QStringLiteral("A szerződésben .. az előszámlán feltüntetett fizetési határnap szerint"), fiz);
     fl->addWidget(RadioButton_Fizhat1, 0, 0);
@@ -138,6 +128,12 @@ bool TSzamlazasForm::group() const { return CheckBox_group->isChecked(); }
 
 void TSzamlazasForm::startClicked()
 {
+    // The dates are read before anything starts: a date that does not read is refused,
+    // never invoiced as another day. The box of a date not in use is not asked.
+    if (Status dates = CheckDateBoxes(this); !dates) {
+        HookTell(m_hooks, this, InputErrorCaption(), dates.error());
+        return;
+    }
     if (HookAsk(m_hooks, this, QStringLiteral("Számlázás"), QStringLiteral("Indulhat a számla létrehozás?")))
         accept();
 }

@@ -7,12 +7,13 @@
 #include <QDialog>
 
 class QCheckBox;
-class QDateEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace tovrin {
+
+class DateBox;
 
 class TSzamlazasForm : public QDialog {
     Q_OBJECT
@@ -29,12 +30,12 @@ public:
     bool print() const;
     bool group() const;
 
-    QDateEdit *DateEdit_kelte = nullptr;
+    DateBox *DateEdit_kelte = nullptr;
     QRadioButton *RadioButton_Teljdat1 = nullptr;
-    QDateEdit *DateEdit_teljdat = nullptr;
+    DateBox *DateEdit_teljdat = nullptr;
     QRadioButton *RadioButton_Teljdat2 = nullptr;
     QRadioButton *RadioButton_Fizhat1 = nullptr;
-    QDateEdit *DateEdit_Fizhat = nullptr;
+    DateBox *DateEdit_Fizhat = nullptr;
     QRadioButton *RadioButton_Fizhat2 = nullptr;
     QPlainTextEdit *Memo_Megjegyzes = nullptr;
     QCheckBox *CheckBox_Print = nullptr;

@@ -1,4 +1,5 @@
 #include "billing/ui/tszlaprintform.h"
+#include "core/ui/datebox.h"
 #include "billing/invoiceprint.h"
 #include "billing/invoiceprintrun.h"
 #include "billing/ui/billingui.h"
@@ -8,7 +9,6 @@
 #include "db/changelog.h"
 #include "db/tdmdata.h"
 #include <QApplication>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,14 +30,11 @@ TszlaprintForm::TszlaprintForm(TDMData &data, const WindowHooks &hooks, QWidget 
     auto *layout = new QVBoxLayout(this);
     auto *filters = new QHBoxLayout;
     const QDate today = QDate::currentDate();
-    const auto date = [this](const QDate &d) {
-        auto *e = new QDateEdit(d, this);
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        return e;
-    };
-    DateEdit_tol = date(StartOfMonth(today));
-    DateEdit_ig = date(EndOfMonth(today));
+    DateEdit_tol = new DateBox(QStringLiteral("Kezdő dátum"), this);
+    DateEdit_ig = new DateBox(QStringLiteral("Záró dátum"), this);
+    DateEdit_tol->setRangeEnd(DateEdit_ig);
+    DateEdit_tol->setDate(StartOfMonth(today));
+    DateEdit_ig->setDate(EndOfMonth(today));
     Edit_szam1 = new QLineEdit(QStringLiteral("0"), this);
     Edit_szam2 = new QLineEdit(QStringLiteral("99999999"), this);
     auto *form1 = new QFormLayout;
@@ -73,16 +70,29 @@ TszlaprintForm::TszlaprintForm(TDMData &data, const WindowHooks &hooks, QWidget 
     // Enter reloads the list, but not under a running print: the run walks the list.
     for (QLineEdit *e : {Edit_szam1, Edit_szam2})
         connect(e, &QLineEdit::returnPressed, this, [this] { if (!m_running) refresh(); });
-    for (QDateEdit *e : {DateEdit_tol, DateEdit_ig})
-        connect(e, &QDateEdit::editingFinished, this, [this] { if (!m_running) refresh(); });
+    for (DateBox *e : {DateEdit_tol, DateEdit_ig})
+        connect(e, &DateBox::committed, this, [this] { if (!m_running) refresh(); });
 
     resize(760, 460);
 }
 
 int TszlaprintForm::rowCount() const { return m_model->rowCount(); }
 
+// The dates are read before a list or a run: one that does not read is refused, never
+// taken as another day.
+bool TszlaprintForm::datesRead()
+{
+    if (Status dates = CheckDateBoxes(this); !dates) {
+        HookTell(m_hooks, this, InputErrorCaption(), dates.error());
+        return false;
+    }
+    return true;
+}
+
 void TszlaprintForm::refresh()
 {
+    if (!datesRead())
+        return;
     QSqlQuery q(m_data.ZConnection());
     originalPrintStatement(DateEdit_tol->date(), DateEdit_ig->date(), Edit_szam1->text(), Edit_szam2->text()).prepare(q);
     if (!q.exec())
@@ -114,7 +124,7 @@ void TszlaprintForm::setRunning(bool running)
 
 void TszlaprintForm::printAll()
 {
-    if (m_running || m_model->rowCount() == 0)
+    if (m_running || m_model->rowCount() == 0 || !datesRead())
         return;
     m_stop = false;
     setRunning(true);

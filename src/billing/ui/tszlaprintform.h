@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <functional>
 
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
@@ -16,6 +15,7 @@ class QTableView;
 
 namespace tovrin {
 
+class DateBox;
 class TDMData;
 
 class TszlaprintForm : public QDialog {
@@ -38,8 +38,8 @@ public:
     void stopOrClose();
     int rowCount() const;
 
-    QDateEdit *DateEdit_tol = nullptr;
-    QDateEdit *DateEdit_ig = nullptr;
+    DateBox *DateEdit_tol = nullptr;
+    DateBox *DateEdit_ig = nullptr;
     QLineEdit *Edit_szam1 = nullptr;
     QLineEdit *Edit_szam2 = nullptr;
     QTableView *DBGrid = nullptr;
@@ -49,6 +49,8 @@ public:
     QPushButton *Button_Kilepes = nullptr;
 
 private:
+    bool datesRead();
+
     TDMData &m_data;
     const WindowHooks &m_hooks;
     QSqlQueryModel *m_model = nullptr;

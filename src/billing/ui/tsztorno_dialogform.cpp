@@ -1,5 +1,6 @@
 #include "billing/ui/tsztorno_dialogform.h"
-#include <QDateEdit>
+#include "core/ui/datebox.h"
+#include "core/ui/messages.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,15 +25,10 @@ TSztorno_dialogForm::TSztorno_dialogForm(QWidget *parent) : QDialog(parent)
     Memo_Indok->setObjectName(QStringLiteral("Memo_Indok"));
     layout->addWidget(Memo_Indok);
     auto *form = new QFormLayout;
-    const auto dateEdit = [this](const char *name) {
-        auto *e = new QDateEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        return e;
-    };
-    DateEdit_Telj = dateEdit("DateEdit_Telj");
-    DateEdit_Fizhat = dateEdit("DateEdit_Fizhat");
+    DateEdit_Telj = new DateBox(QStringLiteral("Teljesítés dátuma"), this);
+    DateEdit_Telj->setObjectName(QStringLiteral("DateEdit_Telj"));
+    DateEdit_Fizhat = new DateBox(QStringLiteral("Fizetési határidő"), this);
+    DateEdit_Fizhat->setObjectName(QStringLiteral("DateEdit_Fizhat"));
     form->addRow(QStringLiteral("Teljesítés dátuma:"), DateEdit_Telj);
     form->addRow(QStringLiteral("Fizetési határidő:"), DateEdit_Fizhat);
     layout->addLayout(form);
@@ -54,6 +50,16 @@ void TSztorno_dialogForm::prepare(const QString &number, const QDate &teljDatum,
     DateEdit_Telj->setDate(teljDatum.isValid() ? teljDatum : QDate::currentDate());
     DateEdit_Fizhat->setDate(fizhatDatum.isValid() ? fizhatDatum : QDate::currentDate());
     Memo_Indok->setFocus();
+}
+
+void TSztorno_dialogForm::accept()
+{
+    // The dates are read before the storno is made: one that does not read is refused.
+    if (Status dates = CheckDateBoxes(this); !dates) {
+        ShowMessage(this, InputErrorCaption(), dates.error(), QMessageBox::Warning);
+        return;
+    }
+    QDialog::accept();
 }
 
 QString TSztorno_dialogForm::reason() const { return Memo_Indok->toPlainText(); }

@@ -3,12 +3,13 @@
 #include <QDate>
 #include <QDialog>
 
-class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace tovrin {
+
+class DateBox;
 
 class TSztorno_dialogForm : public QDialog {
     Q_OBJECT
@@ -21,11 +22,13 @@ public:
     QString reason() const;
     QDate teljDatum() const;
     QDate fizhatDatum() const;
+    // "Rögzítés": refused while a date does not read.
+    void accept() override;
 
     QLabel *Label_Cim = nullptr;
     QPlainTextEdit *Memo_Indok = nullptr;
-    QDateEdit *DateEdit_Telj = nullptr;
-    QDateEdit *DateEdit_Fizhat = nullptr;
+    DateBox *DateEdit_Telj = nullptr;
+    DateBox *DateEdit_Fizhat = nullptr;
     QPushButton *Button_Rogzites = nullptr;
     QPushButton *Button_Kilepes = nullptr;
 };

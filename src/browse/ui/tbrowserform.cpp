@@ -1,4 +1,5 @@
 #include "browse/ui/tbrowserform.h"
+#include "core/ui/datebox.h"
 #include "core/ui/focuspage.h"
 #include "core/ui/fitworkarea.h"
 #include "core/ui/sortmarker.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -667,18 +667,24 @@ void TBrowserForm::pickInto(const QString &formName, const QString &keyField, co
         focusField(focus);
 }
 
-QPair<QCheckBox *, QDateEdit *> TBrowserForm::addDateFilter(const QString &caption, std::function<void(bool)> onTick,
-                                                            std::function<void(const QDate &)> onDate)
+void TBrowserForm::addDateFilterBox(DateBox *box, std::function<void(const QDate &)> onDate)
+{
+    m_dateFilters.append({box, std::move(onDate)});
+    connect(box, &DateBox::edited, this, &TBrowserForm::markRefreshPending);
+}
+
+QPair<QCheckBox *, DateBox *> TBrowserForm::addDateFilter(const QString &caption, std::function<void(bool)> onTick,
+                                                          std::function<void(const QDate &)> onDate)
 {
     auto *box = new QWidget(Panel_Szures);
     auto *h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
     auto *check = new QCheckBox(caption, box);
     check->setObjectName(QStringLiteral("CheckBox_Aktiv"));
-    auto *date = new QDateEdit(box);
+    QString name = caption;
+    name.remove(QLatin1Char(':'));
+    auto *date = new DateBox(name.trimmed(), box);
     date->setObjectName(QStringLiteral("DateEdit_Aktiv"));
-    date->setCalendarPopup(true);
-    date->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     h->addWidget(check);
     h->addWidget(date);
     h->addStretch(1);
@@ -687,10 +693,7 @@ QPair<QCheckBox *, QDateEdit *> TBrowserForm::addDateFilter(const QString &capti
         onTick(on);
         markRefreshPending();
     });
-    connect(date, &QDateEdit::userDateChanged, this, [this, onDate](const QDate &d) {
-        onDate(d);
-        markRefreshPending();
-    });
+    addDateFilterBox(date, std::move(onDate));
     return {check, date};
 }
 
@@ -715,6 +718,17 @@ void TBrowserForm::doRefresh()
 {
     if (m_controller->editing())
         return;
+    // A filter date that does not read is refused here: the list never runs on a date
+    // other than the one in the box.
+    if (Status dates = CheckDateBoxes(Panel_Szures); !dates) {
+        setFilterPanelOpen(true);
+        tell(kCaptionInputError, dates.error());
+        return;
+    }
+    // The dates reach the list here, read whole: what the clerk is still typing never does.
+    for (const auto &[box, onDate] : std::as_const(m_dateFilters))
+        if (box)
+            onDate(box->date());
     {
         WaitCursor wait;
         reportStatus(m_controller->refresh(true));

@@ -22,11 +22,11 @@
 #include <QKeySequence>
 #include <QStyle>
 #include <QMap>
+#include <QPointer>
 #include <functional>
 
 class QAction;
 class QCheckBox;
-class QDateEdit;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -40,6 +40,8 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace tovrin {
+
+class DateBox;
 
 class TBrowserForm : public QDialog {
     Q_OBJECT
@@ -176,8 +178,11 @@ protected:
                   const QString &focusField);
     // "Csak aktív" style filter: a check box with a date beside it, placed in the filter
     // panel; changes mark the list as due for a refresh.
-    QPair<QCheckBox *, QDateEdit *> addDateFilter(const QString &caption, std::function<void(bool)> onTick,
-                                                  std::function<void(const QDate &)> onDate);
+    QPair<QCheckBox *, DateBox *> addDateFilter(const QString &caption, std::function<void(bool)> onTick,
+                                                std::function<void(const QDate &)> onDate);
+    // A date box of the filter panel: an edit marks the list as due for a refresh, and the
+    // refresh hands the box's date to onDate (a date that does not read refuses the refresh).
+    void addDateFilterBox(DateBox *box, std::function<void(const QDate &)> onDate);
     // Prints the whole filtered list: the record limit is switched off for the print and
     // on again afterwards.
     void printWholeList(const ListPrintDef &printDef);
@@ -201,6 +206,7 @@ private:
     WindowHooks &m_hooks;
     FieldBinder *m_binder;
     QMap<QString, QLineEdit *> m_filterEdits;
+    QList<QPair<QPointer<DateBox>, std::function<void(const QDate &)>>> m_dateFilters;
     QGridLayout *m_filterGrid = nullptr;
     QGridLayout *m_editorGrid = nullptr;
     QVBoxLayout *m_editorArea = nullptr;

@@ -15,6 +15,7 @@ QString lines(QString text)
 
 QString ApplicationTitle() { return QStringLiteral("Tovrin 2006"); }
 QString DialogCaption() { return ApplicationTitle() + QStringLiteral(" dialog"); }
+QString InputErrorCaption() { return QStringLiteral("Tétel felviteli hiba"); }
 
 void ShowMessage(QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon)
 {

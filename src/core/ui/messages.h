@@ -11,6 +11,8 @@ namespace tovrin {
 QString ApplicationTitle();
 // Application title + " dialog": the caption of confirmations and errors.
 QString DialogCaption();
+// "Tétel felviteli hiba": the caption of a refused input (a date or number that does not read).
+QString InputErrorCaption();
 
 // A message with an OK button.
 void ShowMessage(QWidget *parent, const QString &caption, const QString &text,

@@ -6,7 +6,7 @@
 #include "browse/ui/listprint.h"
 #include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "core/ui/datebox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>

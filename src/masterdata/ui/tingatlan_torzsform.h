@@ -4,7 +4,6 @@
 #include "browse/ui/tbrowserform.h"
 
 class QCheckBox;
-class QDateEdit;
 class QToolButton;
 
 namespace tovrin {
@@ -21,7 +20,7 @@ public:
     QLineEdit *Edit_Komfort = nullptr;
     QToolButton *Button_Komfort = nullptr;
     QCheckBox *CheckBox_Aktiv = nullptr;
-    QDateEdit *DateEdit_Aktiv = nullptr;
+    DateBox *DateEdit_Aktiv = nullptr;
     ContractStripWidget *Strip = nullptr;
     QAction *Nyomtat = nullptr;
 

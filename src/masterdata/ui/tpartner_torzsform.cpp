@@ -9,7 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "core/ui/datebox.h"
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>

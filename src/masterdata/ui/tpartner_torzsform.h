@@ -6,7 +6,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 
 namespace tovrin {
 
@@ -22,7 +21,7 @@ public:
 
     QComboBox *ComboBox_Kibocsato = nullptr;
     QCheckBox *CheckBox_Aktiv = nullptr;
-    QDateEdit *DateEdit_Aktiv = nullptr;
+    DateBox *DateEdit_Aktiv = nullptr;
     QComboBox *DBComboBox_tulaj = nullptr;
     tovrin::PageControl *PageControl = nullptr;
     ContractStripWidget *Strip = nullptr;

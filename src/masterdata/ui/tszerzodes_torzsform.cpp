@@ -10,7 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "core/ui/datebox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>

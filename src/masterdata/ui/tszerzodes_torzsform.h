@@ -7,7 +7,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QListWidget;
 class QPushButton;
 
@@ -27,7 +26,7 @@ public:
     // Filters beyond the declared boxes.
     QLineEdit *Edit_Kod = nullptr;
     QCheckBox *CheckBox_Aktiv = nullptr;
-    QDateEdit *DateEdit_Aktiv = nullptr;
+    DateBox *DateEdit_Aktiv = nullptr;
     QComboBox *ComboBox_Idoszak = nullptr;
     QListWidget *CheckListBox_Besorolas = nullptr;
 

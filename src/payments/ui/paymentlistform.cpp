@@ -1,4 +1,5 @@
 #include "payments/ui/paymentlistform.h"
+#include "core/ui/datebox.h"
 #include "core/ui/messages.h"
 #include "core/ui/progressform.h"
 #include "core/ui/theme.h"
@@ -50,8 +51,15 @@ PaymentListForm::PaymentListForm(TDMData &data, WindowHooks &hooks, const QStrin
     v->addLayout(body, 1);
 
     connect(Nyomtatas, &QAction::triggered, this, [this] {
-        if (!m_running)
-            run();
+        if (m_running)
+            return;
+        // The period is read before the run: a date that does not read, or a range that
+        // ends before it starts, is refused rather than run as something else.
+        if (Status dates = CheckDateBoxes(this); !dates) {
+            tell(InputErrorCaption(), dates.error());
+            return;
+        }
+        run();
     });
     connect(Megszakitas, &QAction::triggered, this, [this] { m_stop = true; });
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);

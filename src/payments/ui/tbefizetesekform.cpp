@@ -1,10 +1,10 @@
 #include "payments/ui/tbefizetesekform.h"
+#include "core/ui/datebox.h"
 #include "db/tdmdata.h"
 #include "payments/befizbrowse.h"
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -30,19 +30,17 @@ TbefizetesekForm::TbefizetesekForm(TDMData &data, WindowHooks &hooks, QWidget *p
     auto *dates = new QWidget(Panel_Szures);
     auto *h = new QHBoxLayout(dates);
     h->setContentsMargins(0, 0, 0, 0);
-    DateEdit_Tol = new QDateEdit(dates);
-    DateEdit_Ig = new QDateEdit(dates);
-    for (QDateEdit *d : {DateEdit_Tol, DateEdit_Ig}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-        h->addWidget(d);
-    }
+    DateEdit_Tol = new DateBox(QStringLiteral("Kezdő dátum"), dates);
+    DateEdit_Ig = new DateBox(QStringLiteral("Záró dátum"), dates);
+    DateEdit_Tol->setRangeEnd(DateEdit_Ig);
+    h->addWidget(DateEdit_Tol);
+    h->addWidget(DateEdit_Ig);
     DateEdit_Tol->setObjectName(QStringLiteral("DateEdit_Tol"));
     DateEdit_Ig->setObjectName(QStringLiteral("DateEdit_Ig"));
     h->addStretch(1);
     addFilterWidget(new QLabel(QStringLiteral("Könyvelés dátuma:"), Panel_Szures), dates);
-    connect(DateEdit_Tol, &QDateEdit::userDateChanged, this, [this, c](const QDate &d) { c->datumTol = d; markRefreshPending(); });
-    connect(DateEdit_Ig, &QDateEdit::userDateChanged, this, [this, c](const QDate &d) { c->datumIg = d; markRefreshPending(); });
+    addDateFilterBox(DateEdit_Tol, [c](const QDate &d) { c->datumTol = d; });
+    addDateFilterBox(DateEdit_Ig, [c](const QDate &d) { c->datumIg = d; });
 
     // The editor.
     QGridLayout *g = editorGrid();
@@ -118,8 +116,7 @@ void TbefizetesekForm::stateChangedExtras()
 bool TbefizetesekForm::keyExtras(QKeyEvent *event)
 {
     QWidget *f = focusWidget();
-    const bool inDateFilter = f && (f == DateEdit_Tol || f == DateEdit_Ig || f->parentWidget() == DateEdit_Tol
-                                    || f->parentWidget() == DateEdit_Ig);
+    const bool inDateFilter = f && (f == DateEdit_Tol || f == DateEdit_Ig);
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (f == Edit_Nev || inDateFilter)) {
         doRefresh();
         return true;

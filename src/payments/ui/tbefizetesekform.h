@@ -5,8 +5,6 @@
 // items open the account card of the payment's contract.
 #include "browse/ui/tbrowserform.h"
 
-class QDateEdit;
-
 namespace tovrin {
 
 class BefizBrowse;
@@ -23,8 +21,8 @@ public:
     std::function<void(QWidget *parent)> openDeposits;
 
     QLineEdit *Edit_Nev = nullptr;
-    QDateEdit *DateEdit_Tol = nullptr;
-    QDateEdit *DateEdit_Ig = nullptr;
+    DateBox *DateEdit_Tol = nullptr;
+    DateBox *DateEdit_Ig = nullptr;
     QLineEdit *DBEdit_Szamlasz = nullptr;
     QAction *Nyomtatas = nullptr;
     QAction *Karton = nullptr;

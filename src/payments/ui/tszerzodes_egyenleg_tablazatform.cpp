@@ -1,4 +1,5 @@
 #include "payments/ui/tszerzodes_egyenleg_tablazatform.h"
+#include "core/ui/datebox.h"
 #include "core/ui/entermovesfocus.h"
 #include "core/workdir.h"
 #include "db/query.h"
@@ -6,7 +7,6 @@
 #include "payments/ui/paymentcharts.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,12 +20,9 @@ TSzerzodes_egyenleg_tablazatForm::TSzerzodes_egyenleg_tablazatForm(TDMData &data
                       parent)
 {
     QGridLayout *g = filterGrid();
-    DateEdit1 = new QDateEdit(this);
-    DateEdit2 = new QDateEdit(this);
-    for (QDateEdit *d : {DateEdit1, DateEdit2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    }
+    DateEdit1 = new DateBox(QStringLiteral("Kezdő dátum"), this);
+    DateEdit2 = new DateBox(QStringLiteral("Záró dátum"), this);
+    DateEdit1->setRangeEnd(DateEdit2);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
     DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
     g->addWidget(new QLabel(QStringLiteral("Dátum:"), this), 0, 0);

@@ -5,18 +5,19 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QRadioButton;
 
 namespace tovrin {
+
+class DateBox;
 
 class TSzerzodes_egyenleg_tablazatForm : public PaymentListForm {
     Q_OBJECT
 public:
     TSzerzodes_egyenleg_tablazatForm(TDMData &data, WindowHooks &hooks, QWidget *parent = nullptr);
 
-    QDateEdit *DateEdit1 = nullptr;
-    QDateEdit *DateEdit2 = nullptr;
+    DateBox *DateEdit1 = nullptr;
+    DateBox *DateEdit2 = nullptr;
     QComboBox *ComboBox_Forma = nullptr;
     QRadioButton *RadioButton_Cim = nullptr;
     QRadioButton *RadioButton_Nev = nullptr;

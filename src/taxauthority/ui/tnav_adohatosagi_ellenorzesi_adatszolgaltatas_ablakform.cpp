@@ -1,8 +1,8 @@
 #include "taxauthority/ui/tnav_adohatosagi_ellenorzesi_adatszolgaltatas_ablakform.h"
+#include "core/ui/datebox.h"
 #include "core/ui/messages.h"
 #include "core/ui/progressform.h"
 #include <QAction>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,13 +22,11 @@ TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::TNAV_adohatosagi_elleno
     auto *g = new QGridLayout(this);
     RadioButton_datum = new QRadioButton(QStringLiteral("Számla kelte:"), this);
     RadioButton_szam = new QRadioButton(QStringLiteral("Számla intervallum:"), this);
-    DateEdit1 = new QDateEdit(this);
-    DateEdit2 = new QDateEdit(this);
-    for (QDateEdit *d : {DateEdit1, DateEdit2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        connect(d, &QDateEdit::dateChanged, this, [this] { RadioButton_datum->setChecked(true); });
-    }
+    DateEdit1 = new DateBox(QStringLiteral("Kezdő dátum"), this);
+    DateEdit2 = new DateBox(QStringLiteral("Záró dátum"), this);
+    DateEdit1->setRangeEnd(DateEdit2);
+    for (DateBox *d : {DateEdit1, DateEdit2})
+        connect(d, &DateBox::edited, this, [this] { RadioButton_datum->setChecked(true); });
     Edit_szam1 = new QLineEdit(this);
     Edit_szam2 = new QLineEdit(this);
     for (QLineEdit *e : {Edit_szam1, Edit_szam2}) {
@@ -95,6 +93,14 @@ AuditSelection TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::selectio
 
 void TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::StartExecute()
 {
+    // A period is read before the file is asked for: a date that does not read, or a
+    // period that ends before it starts, is refused.
+    if (RadioButton_datum->isChecked()) {
+        if (Status dates = CheckDateRange(DateEdit1, DateEdit2); !dates) {
+            m_hooks.tell(this, InputErrorCaption(), dates.error());
+            return;
+        }
+    }
     const QString path = m_hooks.saveFile(this, QStringLiteral("Az adatszolgáltatás helye"),
                                           QStringLiteral("Xml formátumú NAV feladás (*.xml)"), QStringLiteral("XML"));
     if (path.isEmpty())

@@ -6,11 +6,12 @@
 #include <QDialog>
 
 class QAction;
-class QDateEdit;
 class QLineEdit;
 class QRadioButton;
 
 namespace tovrin {
+
+class DateBox;
 
 class TProgress_Form;
 
@@ -25,8 +26,8 @@ public:
 
     QRadioButton *RadioButton_datum = nullptr;
     QRadioButton *RadioButton_szam = nullptr;
-    QDateEdit *DateEdit1 = nullptr;
-    QDateEdit *DateEdit2 = nullptr;
+    DateBox *DateEdit1 = nullptr;
+    DateBox *DateEdit2 = nullptr;
     QLineEdit *Edit_szam1 = nullptr;
     QLineEdit *Edit_szam2 = nullptr;
     QAction *Start = nullptr;

@@ -1,4 +1,5 @@
 #include "taxauthority/ui/tnav_invoicesform.h"
+#include "core/ui/datebox.h"
 #include "core/ui/griddelegate.h"
 #include "core/ui/messages.h"
 #include "core/workdir.h"
@@ -7,7 +8,6 @@
 #include <QKeyEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,14 +66,13 @@ Tnav_invoicesForm::Tnav_invoicesForm(TDMData &data, WindowHooks &hooks, TaxAutho
     auto *period = new QWidget(Panel_Szures);
     auto *ph = new QHBoxLayout(period);
     ph->setContentsMargins(0, 0, 0, 0);
-    DateEdit1 = new QDateEdit(period);
-    DateEdit2 = new QDateEdit(period);
-    for (QDateEdit *d : {DateEdit1, DateEdit2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        ph->addWidget(d);
-        connect(d, &QDateEdit::dateChanged, this, [this] { readFilterControls(); });
-    }
+    DateEdit1 = new DateBox(QStringLiteral("Kezdő dátum"), period);
+    DateEdit2 = new DateBox(QStringLiteral("Záró dátum"), period);
+    DateEdit1->setRangeEnd(DateEdit2);
+    ph->addWidget(DateEdit1);
+    ph->addWidget(DateEdit2);
+    addDateFilterBox(DateEdit1, [this](const QDate &d) { log()->filter.from = d; });
+    addDateFilterBox(DateEdit2, [this](const QDate &d) { log()->filter.to = d; });
     addFilterWidget(new QLabel(QStringLiteral("Időszak:"), Panel_Szures), period);
     Edit_kereses = new QLineEdit(Panel_Szures);
     addFilterWidget(new QLabel(QStringLiteral("Keresés:"), Panel_Szures), Edit_kereses);
@@ -173,8 +172,6 @@ void Tnav_invoicesForm::readFilterControls()
     if (m_syncingFilters)
         return;
     NavLogSelection &f = log()->filter;
-    f.from = DateEdit1->date();
-    f.to = DateEdit2->date();
     f.search = Edit_kereses->text();
     f.status = RadioButton_hibas->isChecked()     ? NavStatusFilter::Hibas
                : RadioButton_rendben->isChecked() ? NavStatusFilter::Rendben

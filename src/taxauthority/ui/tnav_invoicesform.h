@@ -7,7 +7,6 @@
 #include "taxauthority/ui/taxauthorityhooks.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QRadioButton;
 
@@ -23,8 +22,8 @@ public:
     int showWith(const NavLogSelection &filter);
     int showDefault() { return showWith(NavLogSelection::defaults()); }
 
-    QDateEdit *DateEdit1 = nullptr;
-    QDateEdit *DateEdit2 = nullptr;
+    DateBox *DateEdit1 = nullptr;
+    DateBox *DateEdit2 = nullptr;
     QLineEdit *Edit_kereses = nullptr;
     QRadioButton *RadioButton_mind = nullptr;
     QRadioButton *RadioButton_hibas = nullptr;
