@@ -18,7 +18,7 @@
 #include "db/tdmdata.h"
 #include "db_fixture.h"
 #include <QApplication>
-#include <QDateEdit>
+#include "core/ui/datebox.h"
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
