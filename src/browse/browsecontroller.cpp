@@ -314,7 +314,9 @@ void BrowseController::setCurrentRow(int row)
 {
     const int n = m_model->rowCount();
     const int r = n == 0 ? -1 : qBound(0, row, n - 1);
-    if (r == m_current)
+    // No row is told every time: a reload that empties the list has already dropped the
+    // current row, and the window must stop showing it (its key, its actions).
+    if (r == m_current && r >= 0)
         return;
     m_current = r;
     emit currentChanged();

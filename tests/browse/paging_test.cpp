@@ -104,4 +104,18 @@ TEST_F(Paging, APageBeyondTheEndShowsTheLastOne)
     EXPECT_FALSE(browse->canNext());
 }
 
+// A reload that empties the list (another workstation deleted the rows, or the filters
+// leave none) tells the window that no row is current any more.
+TEST_F(Paging, AReloadThatEmptiesTheListLeavesNoRowCurrent)
+{
+    ASSERT_NE(browse->currentKod(), 0);
+    int told = 0;
+    QObject::connect(browse.get(), &BrowseController::currentChanged, [&told] { ++told; });
+    exec(QStringLiteral("delete from utcakod"));
+    ASSERT_TRUE(browse->refresh(true).ok());
+    EXPECT_EQ(browse->model()->rowCount(), 0);
+    EXPECT_EQ(browse->currentKod(), 0);
+    EXPECT_GE(told, 1);
+}
+
 } // namespace
