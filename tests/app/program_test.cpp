@@ -103,6 +103,10 @@ struct ListWindow {
     Typing change;
     QString changedCheck;
     QString changedValue;
+    // What else the database shows after adding, changing and deleting (the invoice's paid
+    // amount for a payment); empty: nothing more.
+    QString followUp = {};
+    QStringList followUpValues = {};
 };
 
 class WholeProgram : public DbTest {
@@ -258,6 +262,12 @@ protected:
         TypeText(box, t.text);
     }
 
+    void checkFollowUp(const ListWindow &c, int step)
+    {
+        if (!c.followUp.isEmpty())
+            EXPECT_EQ(scalar(c.followUp), c.followUpValues.value(step)) << "step " << step;
+    }
+
     QString newRowValue(const ListWindow &c, const QString &expression)
     {
         return scalar(QStringLiteral("select (%1)::text from %2 where kod = %3").arg(expression, QString::fromLatin1(c.table)).arg(m_newKod));
@@ -287,6 +297,7 @@ protected:
         m_newKod = scalar(QStringLiteral("select max(kod) from %1").arg(table)).toInt();
         ASSERT_GT(m_newKod, lastKod);
         EXPECT_EQ(newRowValue(c, c.addedCheck), c.addedValue);
+        checkFollowUp(c, 0);
 
         // Changed: the clerk clicks the row and types over a box.
         clickRow(form, m_newKod);
@@ -294,6 +305,7 @@ protected:
         press(form, form->Rogzites);
         EXPECT_EQ(form->controller()->state(), EditState::Browse) << desk.messages.mid(told).join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(newRowValue(c, c.changedCheck), c.changedValue) << desk.messages.mid(told).join(QLatin1Char('\n')).toStdString();
+        checkFollowUp(c, 1);
 
         // Deleted: the question is answered Yes.
         clickRow(form, m_newKod);
@@ -301,6 +313,7 @@ protected:
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where kod = %2").arg(table).arg(m_newKod)), QStringLiteral("0"))
             << desk.messages.mid(told).join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), before);
+        checkFollowUp(c, 2);
 
         // The only box on the way is the delete question.
         QStringList boxes = desk.messages.mid(told);
@@ -396,7 +409,9 @@ TEST_F(WholeProgram, EveryListWindowAddsChangesAndDeletesARow)
          {{"DBEdit_e_szamlasz", QStringLiteral("42")}, {"DBEdit_e_bef", QStringLiteral("12 345,50")}, {"DBEdit_e_dat", y + QStringLiteral(".02.15")}},
          {}, QStringLiteral("e_szamlasz || '/' || e_partnerkod || '/' || e_bef || '/' || e_dat || '/' || e_befmod"),
          QStringLiteral("00000042/") + partnerKod + QStringLiteral("/12345.5/") + y + QStringLiteral("-02-15/2"),
-         {"DBEdit_e_bef", QStringLiteral("12 000")}, QStringLiteral("e_bef"), QStringLiteral("12000")},
+         {"DBEdit_e_bef", QStringLiteral("12 000")}, QStringLiteral("e_bef"), QStringLiteral("12000"),
+         QStringLiteral("select coalesce(szamla_fizetve, 0)::text from szamla where szamla_bizonylatszam = '00000042'"),
+         {QStringLiteral("12345.5"), QStringLiteral("12000"), QStringLiteral("0")}},
     };
     for (const ListWindow &c : cases) {
         SCOPED_TRACE(c.menuItem);
