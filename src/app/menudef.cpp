@@ -66,7 +66,8 @@ QList<MenuItemDef> build()
     add("Befizetskarbantarts1", QStringLiteral("Befizetés karbantartás"), "Szmlanyilvntarts1");
     add("Pnzintzetilemezfeldolgozsa1", QStringLiteral("Pénzintézet csop.beszedési válasz feldolgozása"), "Szmlanyilvntarts1");
     add("PnzintzetiCSEKvlaszfeldolgozsa1", QStringLiteral("Pénzintézeti CSEKK válasz feldolgozása"), "Szmlanyilvntarts1");
-    add("FELHKI1", QStringLiteral("FELHKI"), "Szmlanyilvntarts1");
+    // The bank's file kind alone tells a clerk nothing; the item's name stays the key.
+    add("FELHKI1", QStringLiteral("Pénzintézeti változásjelentések (FELHKI)"), "Szmlanyilvntarts1");
     add("N10", sep, "Szmlanyilvntarts1");
     add("Befizetsekfizetsmdalapjntblzatbasoroltlistja1", QStringLiteral("Befizetések fizetésmód alapján táblzatba sorolt listája"), "Szmlanyilvntarts1");
     add("Kintlvsgelemzs1", QStringLiteral("Kintlévőség elemzése"), "Szmlanyilvntarts1");

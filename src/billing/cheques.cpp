@@ -1,5 +1,6 @@
 #include "billing/cheques.h"
 #include "core/workdir.h"
+#include "db/query.h"
 #include "db/transaction.h"
 #include "reports/xlswriter.h"
 #include <QFile>
@@ -49,10 +50,14 @@ SqlStatement chequePartnerStatement(const ChequeFilter &filter)
             << QStringLiteral("   MAX(SZAMLA_PartnerTelepules) as SZAMLA_PartnerTelepules,")
             << QStringLiteral("   MAX(SZAMLA_PartnerUtca) as SZAMLA_PartnerUtca,")
             << QStringLiteral("   MAX(SZAMLA_PartnerIszam) as SZAMLA_PartnerIszam,")
-            << QStringLiteral("   STRING_AGG(SZAMLA_BizonylatSzam,', ') as SZAMLA_BizonylatSzam_ok,")
+            // The two series share numbers: each number names its series. A pre-invoice has
+            // no number and adds nothing to the text.
+            << QStringLiteral("   STRING_AGG(case when masodbiz = 'I' then 'BIZ ' else 'SZL ' end || SZAMLA_BizonylatSzam, ', '"
+                              " order by masodbiz, SZAMLA_BizonylatSzam) as SZAMLA_BizonylatSzam_ok,")
             << QStringLiteral("   MAX(SZAMLA_PartnerKod) as SZAMLA_PartnerKod,")
             << QStringLiteral("   MIN(szamla_eloszladatum) as SZAMLA_TerhDatum_min,")
-            << QStringLiteral("   MAX(szamla_eloszladatum) as SZAMLA_TerhDatum_max")
+            << QStringLiteral("   MAX(szamla_eloszladatum) as SZAMLA_TerhDatum_max,")
+            << QStringLiteral("   ARRAY_AGG(szamla.kod order by szamla.kod)::text as szamla_kodok")
             << QStringLiteral("  from szamla")
             << QStringLiteral("  where (not(SZAMLA_Sztornozott = True)) and (not(SZAMLA_Sztornozo = True))")
             << dateAndMethodLines(filter)
@@ -60,17 +65,6 @@ SqlStatement chequePartnerStatement(const ChequeFilter &filter)
             << QStringLiteral("     having SUM(SZAMLA_Fizetendo) > 0")
             << QStringLiteral("     order by 7");
     s.params = params(filter);
-    return s;
-}
-
-SqlStatement chequeDocumentStatement(const ChequeFilter &filter, int partnerKod)
-{
-    SqlStatement s;
-    s.lines << QStringLiteral("select szamla.kod") << QStringLiteral("  from szamla")
-            << QStringLiteral("  where (not(SZAMLA_Sztornozott = True)) and (not(SZAMLA_Sztornozo = True))")
-            << dateAndMethodLines(filter) << QStringLiteral("   and SZAMLA_PartnerKod = :partner");
-    s.params = params(filter);
-    s.params.insert(QStringLiteral("partner"), partnerKod);
     return s;
 }
 
@@ -82,12 +76,12 @@ QPair<QString, QString> chargeDateTexts(const QDate &first, const QDate &last, c
 }
 
 Result<ChequeRun> produceChequeSubmission(QSqlDatabase db, const ChequeFilter &filter, const QString &fileName,
-                                          const std::function<void(int, int)> &progress, const QString &dateFormat)
+                                          const ChequeControl &control)
 {
     ScopedTransaction tx(db);
     if (!tx.active())
         return Result<ChequeRun>::failure(tx.startError());
-    const auto failure = [](const QSqlQuery &q) { return Result<ChequeRun>::failure(q.lastError().text()); };
+    const auto failure = [](const QSqlQuery &q) { return Result<ChequeRun>(db::failureOf(q)); };
 
     // One submission at a time, so the next number is never taken twice.
     QSqlQuery lock(db);
@@ -119,11 +113,17 @@ Result<ChequeRun> produceChequeSubmission(QSqlDatabase db, const ChequeFilter &f
     QSqlQuery cheque(db);
     cheque.prepare(QStringLiteral("INSERT INTO csekk_feladas (feladas_id, szamla_partnerkod, szamla_fizetendo) VALUES (?, ?, ?) RETURNING kod"));
     QSqlQuery link(db);
-    link.prepare(QStringLiteral("INSERT INTO csekk_feladas_szamlak (csekk_feladas_id, szamla_id) VALUES (?, ?)"));
+    link.prepare(QStringLiteral("INSERT INTO csekk_feladas_szamlak (csekk_feladas_id, szamla_id) SELECT ?, unnest(?::int[])"));
     for (int i = 0; i < rows.size(); ++i) {
         const QSqlRecord &r = rows.at(i);
-        if (progress)
-            progress(i + 1, int(rows.size()));
+        if (control.stop && control.stop->load()) {
+            tx.rollback();
+            ChequeRun stopped;
+            stopped.stopped = true;
+            return stopped;
+        }
+        if (control.progress)
+            control.progress(i + 1, int(rows.size()));
         const int partner = r.value(QStringLiteral("SZAMLA_PartnerKod")).toInt();
         const double sum = r.value(QStringLiteral("SZAMLA_Fizetendo")).toDouble();
         cheque.addBindValue(run.feladasId);
@@ -132,22 +132,15 @@ Result<ChequeRun> produceChequeSubmission(QSqlDatabase db, const ChequeFilter &f
         if (!cheque.exec() || !cheque.next())
             return failure(cheque);
         const qint64 id = cheque.value(0).toLongLong();
-
-        const SqlStatement docs = chequeDocumentStatement(filter, partner);
-        (void)SaveSqlCopy(QStringLiteral("CsekkNyomtatasForm_ZQuery_szamla.sql"), docs.text());   // diagnostic copy, best effort
-        QSqlQuery dq(db);
-        if (!docs.prepare(dq) || !dq.exec())
-            return failure(dq);
-        while (dq.next()) {
-            link.addBindValue(id);
-            link.addBindValue(dq.value(0).toInt());
-            if (!link.exec())
-                return failure(link);
-        }
+        link.addBindValue(id);
+        link.addBindValue(r.value(QStringLiteral("szamla_kodok")).toString());
+        if (!link.exec())
+            return failure(link);
 
         const int row = i + 2;
         const auto [first, second] = chargeDateTexts(r.value(QStringLiteral("SZAMLA_TerhDatum_min")).toDate(),
-                                                     r.value(QStringLiteral("SZAMLA_TerhDatum_max")).toDate(), dateFormat);
+                                                     r.value(QStringLiteral("SZAMLA_TerhDatum_max")).toDate(),
+                                                     control.shortDateFormat);
         // A cheque whose row does not fit the sheet must not be registered without its line.
         const QStringList texts = {r.value(QStringLiteral("szamla_partnernev_csekk")).toString(),
                                    r.value(QStringLiteral("SZAMLA_PartnerTelepules")).toString(),

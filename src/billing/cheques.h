@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 namespace tovrin {
@@ -19,10 +20,12 @@ struct ChequeFilter {
 };
 
 // One row per partner whose selected documents add up to more than 0, ordered by the
-// joined document numbers (values bound as parameters).
+// joined document numbers (each with its series: "SZL 00000011, BIZ 00000004"), with the
+// keys of the partner's selected documents (any amount) in szamla_kodok. One statement, so
+// the amount and the documents a cheque is registered with come from one snapshot: a
+// storno or an invoicing run committed meanwhile cannot link documents the amount does not
+// include. Values bound as parameters.
 SqlStatement chequePartnerStatement(const ChequeFilter &filter);
-// The keys of the partner's selected documents (any amount).
-SqlStatement chequeDocumentStatement(const ChequeFilter &filter, int partnerKod);
 
 // The charge-date texts of a partner row: ("first-", "last") when the dates differ,
 // ("date", "") when they do not.
@@ -32,13 +35,21 @@ struct ChequeRun {
     int feladasId = 0;       // the submission number (0 when no partner qualified)
     int cheques = 0;
     QString fileName;        // as written (".XLS" extension)
+    bool stopped = false;    // stopped on request: nothing registered, no file
+};
+
+struct ChequeControl {
+    std::function<void(int done, int total)> progress;
+    // Tested before each partner; a stop rolls the whole submission back.
+    const std::atomic_bool *stop = nullptr;
+    QString shortDateFormat = QStringLiteral("yyyy.MM.dd.");
 };
 
 // The whole submission in one transaction: the next submission number (runs are
 // serialised, so two never share one), a cheque and its document links per partner, the
-// file written before the commit. On any error nothing is registered and no file is left.
+// file written before the commit. On any error or a stop nothing is registered and no file
+// is left.
 Result<ChequeRun> produceChequeSubmission(QSqlDatabase db, const ChequeFilter &filter, const QString &fileName,
-                                          const std::function<void(int done, int total)> &progress = {},
-                                          const QString &shortDateFormat = QStringLiteral("yyyy.MM.dd."));
+                                          const ChequeControl &control = {});
 
 } // namespace tovrin

@@ -24,7 +24,11 @@ const char *const kAdatsorExpr = "get_ingatlan_adatsor(szamla.szamla_ingatlankod
 
 // The register: what the clerk looks at first, then every other column of the header.
 const ColumnDef kRegister[] = {
-    {"magyarazat", "case when szamla.szamla_bizonylatszam is null then 'Előszámla' else 'Hiteles számla' end",
+    // What the document is now: a cancelled invoice is no longer an authentic one.
+    {"magyarazat",
+     "case when szamla.szamla_bizonylatszam is null then 'Előszámla'"
+     " when szamla.szamla_sztornozo then 'Sztornó bizonylat'"
+     " when szamla.szamla_sztornozott then 'Sztornózott számla' else 'Hiteles számla' end",
      "Magyarázat", true},
     {"szamla_bizonylatszam", nullptr, "Bizonylatszám", true},
     {"szamla_partnernev", nullptr, "Fizető neve", true},

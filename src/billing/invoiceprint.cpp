@@ -4,6 +4,7 @@
 #include "core/amountwords.h"
 #include "core/giroszam.h"
 #include "core/input.h"
+#include "core/maintable.h"
 #include "reports/printjob.h"
 #include "reports/archivepdf.h"
 #include "reports/reportexport.h"
@@ -113,8 +114,9 @@ InvoicePrintSettings InvoicePrintSettings::fromConfig(const TMainTable &c, const
 QString invoiceTitle(const FormRecord &d, const InvoicePrintSettings &settings, const QString &title)
 {
     QString t = title;
+    // A document of the second series always carries a title, the setting empty or not.
     if (d.value(QStringLiteral("masodbiz")).toString() == QLatin1String("I") || settings.databaseName == kKozosData)
-        t = settings.masodBiz;
+        t = settings.masodBiz.trimmed().isEmpty() ? kSecondDocumentDefaultName : settings.masodBiz;
     if (d.value(QStringLiteral("szamla_sztorno")).toBool())
         t = QStringLiteral("SZTORNÓ ") + t;
     else if (d.value(QStringLiteral("szamla_sztornozo")).toBool())

@@ -63,6 +63,7 @@ Result<QStringList> takeNumbers(QSqlQuery &q, const QString &tipus, int n)
 struct SliceResult {
     QList<InvoicedDocument> numbered;
     int skipped = 0;
+    QList<ItemlessDocument> withoutItems;
 };
 
 // Numbers one slice of documents in one transaction.
@@ -75,18 +76,33 @@ Result<SliceResult> numberSlice(QSqlDatabase db, const QList<int> &keys, const I
         return Result<SliceResult>::failure(tx.startError());
 
     // Lock the slice's pre-invoices in key order; one numbered or deleted by another
-    // workstation meanwhile drops out here.
+    // workstation meanwhile drops out here. Items are added or removed only on a pre-invoice
+    // (which this lock holds), so the item test stays true until the commit.
     QHash<int, QString> series;
-    if (!exec(lockQ, QStringLiteral("select kod, coalesce(masodbiz, '') from szamla"
-                                    " where kod = any(?::int[]) and szamla_bizonylatszam is null"
-                                    " order by kod for update"),
+    QHash<int, ItemlessDocument> itemless;
+    if (!exec(lockQ, QStringLiteral("select s.kod, coalesce(s.masodbiz, ''),"
+                                    " exists (select 1 from tetel t where t.tetel_szamla_kod = s.kod),"
+                                    " coalesce(s.szamla_szerzodeskod, 0), coalesce(s.szamla_partnernev, ''),"
+                                    " s.szamla_idoszak1, s.szamla_idoszak2"
+                                    " from szamla s"
+                                    " where s.kod = any(?::int[]) and s.szamla_bizonylatszam is null"
+                                    " order by s.kod for update of s"),
               {db::keyArray(keys)}))
         return Result<SliceResult>::failure(lockQ.lastError().text());
-    while (lockQ.next())
-        series.insert(lockQ.value(0).toInt(), szamlaSorozat(lockQ.value(1).toString()));
+    while (lockQ.next()) {
+        const int kod = lockQ.value(0).toInt();
+        if (lockQ.value(2).toBool())
+            series.insert(kod, szamlaSorozat(lockQ.value(1).toString()));
+        else
+            itemless.insert(kod, ItemlessDocument{kod, lockQ.value(3).toInt(), lockQ.value(4).toString(),
+                                                  lockQ.value(5).toDate(), lockQ.value(6).toDate()});
+    }
     lockQ.finish();
     SliceResult out;
-    out.skipped = int(keys.size() - series.size());
+    for (int k : keys)
+        if (itemless.contains(k))
+            out.withoutItems << itemless.value(k);
+    out.skipped = int(keys.size() - series.size() - itemless.size());
     if (series.isEmpty()) {
         tx.rollback();
         return out;
@@ -152,6 +168,21 @@ Result<SliceResult> numberSlice(QSqlDatabase db, const QList<int> &keys, const I
 }
 
 } // namespace
+
+QString itemlessReport(const QList<ItemlessDocument> &documents)
+{
+    if (documents.isEmpty())
+        return {};
+    QStringList lines;
+    lines << QStringLiteral("Tétel nélküli előszámla nem kap számlaszámot (%1 db):").arg(documents.size());
+    for (const ItemlessDocument &d : documents)
+        lines << QStringLiteral("  %1, szerződés %2, időszak %3 - %4 (kód %5)")
+                     .arg(d.partnerNev.isEmpty() ? QStringLiteral("(név nélkül)") : d.partnerNev)
+                     .arg(d.szerzodesKod)
+                     .arg(d.idoszak1.toString(QStringLiteral("yyyy.MM.dd.")), d.idoszak2.toString(QStringLiteral("yyyy.MM.dd.")))
+                     .arg(d.kod);
+    return lines.join(QLatin1Char('\n'));
+}
 
 QString szamlaSorozat(const QString &masodbiz)
 {
@@ -225,6 +256,7 @@ Result<InvoicingSummary> InvoicingService::invoice(const QList<int> &szamlaKeys,
             break;
         }
         summary.skipped += r.value().skipped;
+        summary.withoutItems << r.value().withoutItems;
         for (const InvoicedDocument &d : r.value().numbered) {
             summary.numbered << d;
             if (control.numbered)

@@ -39,13 +39,29 @@ struct InvoicedDocument {
     QString sorozat;   // "SZL" or "BIZ"
 };
 
+// A pre-invoice the run left without a number because it has no items: an invoice must
+// charge something (a contract whose items all fall outside the period leaves such a
+// pre-invoice behind). Named for the run's report.
+struct ItemlessDocument {
+    int kod = 0;
+    int szerzodesKod = 0;
+    QString partnerNev;
+    QDate idoszak1;
+    QDate idoszak2;
+};
+
 struct InvoicingSummary {
     int requested = 0;                   // documents given to the run
     QList<InvoicedDocument> numbered;    // in numbering order
     int skipped = 0;                     // numbered meanwhile or gone
+    QList<ItemlessDocument> withoutItems;   // left unnumbered, in the run's order
     bool stopped = false;
     QString error;                       // the error that ended the run
 };
+
+// The lines of a run's report that name the pre-invoices left unnumbered for having no
+// items (none: empty).
+QString itemlessReport(const QList<ItemlessDocument> &documents);
 
 struct InvoicingControl {
     std::function<void(int done, int total)> progress;

@@ -234,7 +234,7 @@ Status PreInvoiceEditService::deleteItem(int szamlaKod, int itemKod) const
 
 Result<DocumentTotals> PreInvoiceEditService::totals(const PreInvoiceHeader &h) const
 {
-    return recomputeTotals(m_db, h.kod, h.tamogatas, h.karterites, h.fizmodKod);
+    return recomputeTotals(m_db, h.kod, subsidyDeduction(h.tamogatas), h.karterites, h.fizmodKod);
 }
 
 Status PreInvoiceEditService::storeHeader(const PreInvoiceHeader &h) const
@@ -254,7 +254,7 @@ Status PreInvoiceEditService::storeHeader(const PreInvoiceHeader &h) const
               textOrNull(h.megjegyzes), textOrNull(h.melleklet),
               h.fizetesihatarnap.isValid() && !h.fizetesihatarnap.isNull() ? QVariant(h.fizetesihatarnap.toInt())
                                                                           : QVariant(QMetaType::fromType<int>()),
-              h.tamogatas, h.karterites, intOrNull(h.fizmodKod), h.fizmodNev, intOrNull(h.partnerPenzint), h.osszeg,
+              subsidyDeduction(h.tamogatas), h.karterites, intOrNull(h.fizmodKod), h.fizmodNev, intOrNull(h.partnerPenzint), h.osszeg,
               h.afa, h.brutto, h.fizetendo, h.kerekites, h.kod}))
         return Status::failure(q.lastError().text());
     if (q.numRowsAffected() != 1)

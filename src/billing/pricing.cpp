@@ -23,6 +23,11 @@ double roundWhole(double x)
 }
 double roundCash(double x) { return RoundAmount(kCashRounding, x); }
 
+double subsidyDeduction(double entered)
+{
+    return entered == 0 ? 0.0 : -std::abs(entered);
+}
+
 double afaKulcsSzam(const QString &text)
 {
     bool ok = false;

@@ -17,6 +17,10 @@ double roundCash(double x);
 // A VAT rate text ("27", "5", "AM") as a percentage; 0 when it is not a number.
 double afaKulcsSzam(const QString &text);
 
+// A subsidy typed on a header ("Támogatás összege (-)") is a deduction whatever its sign:
+// 1 234,5 and -1 234,5 both lower the payable by 1 234,5.
+double subsidyDeduction(double entered);
+
 // Kinds of service items (szolgtetel.tipus).
 inline constexpr QChar kTetelOsszeg = u'0';       // amount: a line of quantity x unit price
 inline constexpr QChar kTetelSzazalek = u'1';     // percentage of the lines before it

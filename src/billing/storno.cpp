@@ -46,6 +46,11 @@ Status exec(QSqlDatabase db, const QString &sql, const QVariantList &params)
 
 } // namespace
 
+QString stornoOfStornoMessage(const QString &number)
+{
+    return QStringLiteral("A(z) %1 számú bizonylat maga is sztornó bizonylat, ezért nem sztornózható.").arg(number);
+}
+
 Result<QString> SztornoSzamla(QSqlDatabase db, const StornoRequest &request, const QString &userId, const QDateTime &now)
 {
     ScopedTransaction tx(db);
@@ -67,6 +72,11 @@ Result<QString> SztornoSzamla(QSqlDatabase db, const StornoRequest &request, con
     if (source.value(QStringLiteral("szamla_bizonylatszam")).toString() != request.number
         || source.value(QStringLiteral("szamla_sztornozott")).toBool())
         return QString();
+    // Cancelling a storno document would bring the charge back while the months it freed
+    // stay free, so the period would be billed twice; a wrong storno is put right by a new
+    // invoice of the period instead.
+    if (source.value(QStringLiteral("szamla_sztornozo")).toBool())
+        return Result<QString>::failure(stornoOfStornoMessage(request.number));
     const int invoiceKod = source.value(QStringLiteral("kod")).toInt();
 
     QSqlRecord head = db.record(QStringLiteral("szamla"));
@@ -86,6 +96,9 @@ Result<QString> SztornoSzamla(QSqlDatabase db, const StornoRequest &request, con
     head.setValue(QStringLiteral("szamla_sztornozott"), false);
     // The storno document has its own PDF to archive, whatever the invoice's state.
     head.setValue(QStringLiteral("archivalva"), 0);
+    // Nothing has been paid on the new document; the tenant's payments stay on the invoice,
+    // so the invoice and its storno together show the money paid as a credit.
+    head.setValue(QStringLiteral("szamla_fizetve"), 0);
     TDMData::StoreUserData(head, true, userId, now);
     auto newKod = insertRecord(db, QStringLiteral("szamla"), head);
     if (!newKod)

@@ -22,11 +22,15 @@ struct StornoRequest {
 inline const QString kStornoNotDone = QStringLiteral("A sztornózás nem került végrehajtásra.");
 inline const QString kStornoErrorCaption = QStringLiteral("Sztornózás hiba");
 
+// Why a storno document is not cancelled.
+QString stornoOfStornoMessage(const QString &number);
+
 // The whole storno in one transaction on db: the invoice row is locked and checked (it
 // exists and is not cancelled yet) inside it, so two workstations cannot cancel it twice;
 // any failure leaves nothing behind and uses no number. The new number; an empty text when
-// the invoice is missing or already cancelled (nothing changed); a failure on a database
-// error (nothing changed either).
+// the invoice is missing or already cancelled (nothing changed); a failure, with the reason,
+// for a storno document (which is never cancelled) and on a database error (nothing changed
+// either). The new document has been paid nothing; the invoice keeps its payments.
 Result<QString> SztornoSzamla(QSqlDatabase db, const StornoRequest &request, const QString &userId,
                               const QDateTime &now = QDateTime::currentDateTime());
 

@@ -1,6 +1,7 @@
 // db migrate, db demo
 #include "cli/clicontext.h"
 #include "cli/commands.h"
+#include "cli/democonfig.h"
 #include "db/demo/demodata.h"
 #include "db/migrator.h"
 #include <QCommandLineParser>
@@ -51,10 +52,16 @@ int runDbDemo(CliContext &ctx, const QStringList &args)
     if (!counts)
         return ctx.fail(counts.error());
     const DemoCounts &c = counts.value();
+    auto named = NameDemoSecondDocumentKind(ctx, c);
+    if (!named)
+        return ctx.fail(named.error());
     ctx.out() << "Bemutató adatok betöltve / demo data loaded (" << t.elapsed() / 1000.0 << " s):\n"
               << "  települések " << c.hely << ", utcák " << c.utcakod << ", partnerek " << c.partner
               << ", ingatlanok " << c.ingatlan << ", szolgáltatási tételek " << c.szolgtetel
               << ", szerződések " << c.szerzodes << ", szerződéstételek " << c.szerzodestetel << Qt::endl;
+    if (named.value())
+        ctx.out() << "A második bizonylatfajta neve / name of the second document kind: "
+                  << ctx.session().config.MasodBiz << " (MasodBiz)" << Qt::endl;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // demo: the headless demonstration that ./run.sh shows when there is no display.
 #include "cli/clicontext.h"
 #include "cli/commands.h"
+#include "cli/democonfig.h"
 #include "db/demo/demodata.h"
 #include "db/migrator.h"
 #include <QCommandLineParser>
@@ -38,7 +39,12 @@ int runDemo(CliContext &ctx, const QStringList &args)
         auto counts = DemoDataGenerator().generate(data.ZConnection(), opt);
         if (!counts)
             return ctx.fail(counts.error());
+        auto named = NameDemoSecondDocumentKind(ctx, counts.value());
+        if (!named)
+            return ctx.fail(named.error());
         o << "2. Bemutató adatok betöltve / demo data loaded" << Qt::endl;
+        if (named.value())
+            o << "   A második bizonylatfajta neve / second document kind: " << ctx.session().config.MasodBiz << Qt::endl;
     } else {
         o << "2. Az adatbázisban már vannak adatok / the database already holds data" << Qt::endl;
     }

@@ -167,6 +167,8 @@ int demoBilling(CliContext &ctx)
     for (auto it = bySeries.cbegin(); it != bySeries.cend(); ++it)
         o << ", " << it.key() << " " << it.value().size() << " (" << it.value().first() << " - " << it.value().last() << ")";
     o << ", " << QString::number(t.elapsed() / 1000.0, 'f', 2) << " s" << Qt::endl;
+    if (!inv.value().withoutItems.isEmpty())
+        o << itemlessReport(inv.value().withoutItems) << Qt::endl;
     if (!inv.value().error.isEmpty())
         return ctx.fail(inv.value().error);
     return 0;

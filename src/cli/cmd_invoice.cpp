@@ -75,6 +75,8 @@ int runInvoice(CliContext &ctx, const QStringList &args)
     if (r.value().skipped > 0)
         o << " (közben számlázva, kihagyva / numbered meanwhile, skipped: " << r.value().skipped << ")";
     o << ", " << QString::number(t.elapsed() / 1000.0, 'f', 2) << " s" << Qt::endl;
+    if (!r.value().withoutItems.isEmpty())
+        o << itemlessReport(r.value().withoutItems) << Qt::endl;
     if (!r.value().error.isEmpty())
         return ctx.fail(r.value().error);
     return 0;

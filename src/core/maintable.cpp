@@ -118,6 +118,12 @@ QString defaultOf(const Key &k, const QString &programDir, const QDate &today)
 
 } // namespace
 
+QString SecondDocumentName(const TMainTable &table)
+{
+    const QString name = table.MasodBiz.trimmed();
+    return name.isEmpty() ? kSecondDocumentDefaultName : name;
+}
+
 QString iniReadErrorMessage()
 {
     return QStringLiteral("Hiányzó Kesk_szamla.ini fájl, a betöltés megszakadt!");

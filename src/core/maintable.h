@@ -78,6 +78,12 @@ struct TMainTable {
     QStringList iniNotRead;
 };
 
+// The name of the second document kind (the "BIZ" series) as titles and tabs show it:
+// MasodBiz, or "BIZONYLAT" when the setting is empty, so that such documents never print
+// without a title or drop out of the register.
+inline const QString kSecondDocumentDefaultName = QStringLiteral("BIZONYLAT");
+QString SecondDocumentName(const TMainTable &table);
+
 // The message shown when an existing file cannot be read to the end.
 QString iniReadErrorMessage();
 

@@ -12,14 +12,14 @@ Status AddLogItem(const TDMData &data, const QString &operation, const QString &
         return Status::failure(now.error());
     QSqlQuery q(data.ZConnection_behind());
     return db::exec(q, QStringLiteral("INSERT INTO _masterlog (datum, ido, felhasznalo, muvelet, leiras) VALUES (?, ?, ?, ?, ?)"),
-                    {now.value().date, now.value().time.toString(QStringLiteral("H:mm:ss")), data.session().userId, operation.left(20),
+                    {now.value().date, now.value().time.toString(QStringLiteral("H:mm:ss")), data.session().userId, operation.left(kLogOperationLength),
                      description});
 }
 
 Result<int> FindLogItem(const TDMData &data, const QString &operation, const QString &descriptionPart)
 {
     const auto r = data.GetSQLResult(
-        QStringLiteral("SELECT kod FROM _masterlog WHERE muvelet = ? AND strpos(coalesce(leiras, ''), ?) > 0 "
+        QStringLiteral("SELECT kod FROM _masterlog WHERE muvelet = ? AND strpos(coalesce(leiras, ''), coalesce(?, '')) > 0 "
                        "ORDER BY kod DESC LIMIT 1"),
         {operation, descriptionPart}, data.ZConnection_behind());
     if (!r)

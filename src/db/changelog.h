@@ -12,6 +12,9 @@ namespace tovrin {
 
 class TDMData;
 
+// The longest operation name the log keeps (longer names are cut).
+inline constexpr int kLogOperationLength = 40;
+
 // Appends a row on the background connection, so the data sets open on the main
 // connection are not disturbed. The time is the server's, as "H:mm:ss".
 Status AddLogItem(const TDMData &data, const QString &operation, const QString &description);

@@ -44,6 +44,8 @@ TEST(MenuDefinition, NamesCaptionsAndSeparators)
 {
     EXPECT_EQ(MainMenuItems().size(), 72);
     EXPECT_EQ(FindMenuItem(QStringLiteral("Kilps1"))->caption, QStringLiteral("&Kilépés"));
+    // The bank's file kind alone is no caption a clerk can read.
+    EXPECT_EQ(FindMenuItem(QStringLiteral("FELHKI1"))->caption, QStringLiteral("Pénzintézeti változásjelentések (FELHKI)"));
     EXPECT_EQ(FindMenuItem(QStringLiteral("Kilps1"))->parent, QStringLiteral("Fjl1"));
     EXPECT_EQ(FindMenuItem(QStringLiteral("Szolgltatsitteltrzs1"))->parent, QStringLiteral("Trzsek1"));
     EXPECT_EQ(FindMenuItem(QStringLiteral("Partnertrzs1"))->parent, QStringLiteral("Trzsek2"));

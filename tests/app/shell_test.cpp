@@ -52,6 +52,12 @@ TEST_F(ShellTest, ChangeLogUsesTheServerClockAndTheUser)
     EXPECT_EQ(scalar(QStringLiteral("SELECT felhasznalo FROM _masterlog")), QStringLiteral("kata"));
     EXPECT_GT(FindLogItem(*data, QStringLiteral("TESZT"), QStringLiteral("ls")).value(), 0);
     EXPECT_EQ(FindLogItem(*data, QStringLiteral("TESZT"), QStringLiteral("nincs")).value(), -1);
+
+    // The batch print's operation names are kept whole.
+    for (const QString &op : {QStringLiteral("SZÁMLA NYOMTATÁS KEZDÉSE  "), QStringLiteral("SZÁMLA NYOMTATÁS LEÁLLÍTÁS  ")}) {
+        ASSERT_TRUE(AddLogItem(*data, op, QString()).ok());
+        EXPECT_GT(FindLogItem(*data, op).value(), 0) << op.toStdString();
+    }
 }
 
 TEST_F(ShellTest, EventListFilters)

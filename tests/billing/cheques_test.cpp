@@ -3,6 +3,7 @@
 #include "billing/cheques.h"
 #include "billing_fixture.h"
 #include "core/encoding.h"
+#include "db/connection.h"
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -106,7 +107,7 @@ TEST_F(ChequesTest, OneChequePerPartnerWithItsDocumentsAndTheFileCells)
     struct Cell { const char *at; QString value; };
     for (const Cell &x : {Cell{"2,1", "#" + chequeA}, Cell{"2,2", "Csekk Név"}, Cell{"2,3", "Budapest"}, Cell{"2,4", "Fő utca 1."},
                           Cell{"2,5", "1011"}, Cell{"2,6", QString::number(a)}, Cell{"2,7", "2026.11.01.-"},
-                          Cell{"2,8", "2026.11.30."}, Cell{"2,9", "00000011, 00000012, 00000013"}, Cell{"2,14", "#2500"},
+                          Cell{"2,8", "2026.11.30."}, Cell{"2,9", "SZL 00000011, SZL 00000012, SZL 00000013"}, Cell{"2,14", "#2500"},
                           Cell{"3,7", "2026.12.01."}, Cell{"3,8", ""}, Cell{"3,14", "#700"}})
         EXPECT_EQ(cells.value(QString::fromLatin1(x.at)), x.value) << x.at;
     EXPECT_FALSE(cells.contains("4,1"));
@@ -145,6 +146,75 @@ TEST_F(ChequesTest, NoPartnerGivesTheTitleRowOnlyAndAFailureRegistersNothing)
     auto none = produceChequeSubmission(db(), byTelj, dir.filePath(QStringLiteral("telj.xls")));
     ASSERT_TRUE(none.ok());
     EXPECT_EQ(none.value().cheques, 0);
+}
+
+TEST_F(ChequesTest, TheRemittanceNamesTheSeriesOfEachNumber)
+{
+    // The two series share numbers: the print shop's text tells them apart.
+    const int a = partner(QStringLiteral("Aladár"));
+    document(a, QStringLiteral("00000005"), 1000, QDate(2026, 11, 1));
+    document(a, QStringLiteral("00000005"), 800, QDate(2026, 11, 1), {{"masodbiz", "I"}});
+    document(a, QString(), 100, QDate(2026, 11, 1), {{"szamla_bizonylatszam", QVariant(QMetaType::fromType<QString>())}});
+    auto run = produceChequeSubmission(db(), december(), dir.filePath(QStringLiteral("sorozat.xls")));
+    ASSERT_TRUE(run.ok()) << run.error().toStdString();
+    EXPECT_EQ(readCells(run.value().fileName).value("2,9"), QStringLiteral("BIZ 00000005, SZL 00000005"));
+    EXPECT_EQ(scalar(QStringLiteral("select szamla_fizetendo from csekk_feladas")), QStringLiteral("1900"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from csekk_feladas_szamlak")), QStringLiteral("3"));
+}
+
+TEST_F(ChequesTest, AmountAndLinksComeFromOneSnapshot)
+{
+    const int a = partner(QStringLiteral("Aladár"));
+    document(a, QStringLiteral("00000011"), 1000, QDate(2026, 11, 1));
+    document(a, QStringLiteral("00000012"), 2000, QDate(2026, 11, 1));
+    // While the run registers Aladár's cheque, another workstation cancels one of his
+    // invoices and numbers a new one, and commits.
+    const QString name = uniqueConnectionName(QStringLiteral("csekk"));
+    bool changed = false;
+    {
+        auto other = openConnection(settings(), name);
+        ASSERT_TRUE(other.ok()) << other.error().toStdString();
+        ChequeControl control;
+        control.progress = [&](int, int) {
+            if (changed)
+                return;
+            changed = true;
+            QSqlQuery q(other.value());
+            EXPECT_TRUE(q.exec(QStringLiteral("update szamla set szamla_sztornozott = true where szamla_bizonylatszam = '00000012'")));
+            EXPECT_TRUE(q.exec(QStringLiteral("insert into szamla (szamla_partnerkod, szamla_bizonylatszam, szamla_fizetendo,"
+                                              " szamla_datum, szamla_eloszladatum, masodbiz) values (%1, '00000013', 500,"
+                                              " '2026-12-05', '2026-11-01', 'N')").arg(a)));
+        };
+        auto run = produceChequeSubmission(db(), december(), dir.filePath(QStringLiteral("pillanat.xls")), control);
+        ASSERT_TRUE(run.ok()) << run.error().toStdString();
+    }
+    closeConnection(name);
+    ASSERT_TRUE(changed);
+    // The cheque covers exactly the documents its amount was summed from.
+    EXPECT_EQ(rows(QStringLiteral("select c.szamla_fizetendo, (select string_agg(s.szamla_bizonylatszam, ',' order by s.szamla_bizonylatszam)"
+                                  "   from csekk_feladas_szamlak l join szamla s on s.kod = l.szamla_id where l.csekk_feladas_id = c.kod)"
+                                  " from csekk_feladas c")),
+              QStringList{QStringLiteral("3000|00000011,00000012")});
+}
+
+TEST_F(ChequesTest, AStoppedRunRegistersNothingAndWritesNoFile)
+{
+    for (const char *n : {"Aladár", "Béla"})
+        document(partner(QString::fromUtf8(n)), QStringLiteral("0000001%1").arg(n[0] == 'A' ? 1 : 2), 1000, QDate(2026, 11, 1));
+    std::atomic_bool stop{false};
+    ChequeControl control;
+    control.stop = &stop;
+    control.progress = [&stop](int done, int) {
+        if (done == 1)
+            stop = true;
+    };
+    auto run = produceChequeSubmission(db(), december(), dir.filePath(QStringLiteral("megallitva.xls")), control);
+    ASSERT_TRUE(run.ok()) << run.error().toStdString();
+    EXPECT_TRUE(run.value().stopped);
+    EXPECT_EQ(run.value().cheques, 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from csekk_feladas")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from csekk_feladas_szamlak")), QStringLiteral("0"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("megallitva.XLS"))));
 }
 
 TEST(ChequeTexts, ChargeDates)

@@ -3,9 +3,11 @@
 #include "billing/ui/teloszamlaeditform.h"
 #include "billing/ui/teloszamlaform.h"
 #include "windows_fixture.h"
+#include <QTest>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -184,6 +186,38 @@ TEST_F(BillingWindowsTest, AGenerationRunStopsAfterTheContractInProgress)
     EXPECT_EQ(messages[1].text, QStringLiteral("Előszámla készítési folyamat vége."));
 }
 
+TEST_F(BillingWindowsTest, ClosingDuringAGenerationRunAsksFirst)
+{
+    for (int i = 0; i < 4; ++i)
+        item(contract(QStringLiteral("Partner %1").arg(i)), rent, 1, 1000);
+    TEloszamlaForm *w = windows->eloszamla();
+    w->prepareShow();
+    w->show();
+    w->setBatchSize(1);
+    // Esc keeps the window when the clerk keeps it; then the close button stops the run.
+    w->onProgress = [&](int done, int) {
+        if (done == 1) {
+            answer = false;
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &esc);
+            EXPECT_TRUE(w->isVisible());
+        }
+        if (done == 2) {
+            answer = true;
+            w->close();
+            EXPECT_TRUE(w->isVisible());
+        }
+    };
+    w->Eloszamla_Keszites();
+    w->onProgress = nullptr;
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions[0].caption, QStringLiteral("Folyamatban lévő művelet"));
+    EXPECT_TRUE(w->lastSummary().stopped);
+    EXPECT_EQ(w->lastSummary().made, 2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(BillingWindowsTest, OnlyTheCurrentContract)
 {
     const int a = contract(QStringLiteral("Első"));
@@ -292,6 +326,32 @@ TEST_F(BillingWindowsTest, EditWindowRecomputesTheHeader)
     p.kelte = QDate::currentDate();
     ASSERT_TRUE(InvoicingService(db()).invoice({d}, p).ok());
     EXPECT_FALSE(e->open(d).ok());
+}
+
+TEST_F(BillingWindowsTest, APositiveSubsidyIsTakenAsADeduction)
+{
+    const int c = contract();
+    item(c, rent, 1, 200000);
+    generateThisMonth();
+    const int d = docOf(c);
+    TEloszamlaEditForm *e = windows->eloszamlaEdit();
+    ASSERT_TRUE(e->open(d).ok());
+    e->show();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    const double before = e->header().fizetendo;   // 254 000 at 27 %
+    // The clerk types the subsidy as printed, without a sign, and moves on.
+    e->Edit_tamogatas->setFocus();
+    e->Edit_tamogatas->selectAll();
+    QTest::keyClicks(e->Edit_tamogatas, QStringLiteral("1.234,5"));
+    QTest::keyClick(e->Edit_tamogatas, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(e->header().tamogatas, -1234.5);
+    EXPECT_DOUBLE_EQ(e->header().fizetendo, before - 1234.5 + 0.5);   // whole rounding of 252 765.5 (tie to even)
+    EXPECT_EQ(e->Edit_tamogatas->text(), QStringLiteral("-1 234,5"));
+    ASSERT_TRUE(e->post());
+    EXPECT_EQ(rows(QStringLiteral("select szamla_tamogatas, szamla_fizetendo from szamla where kod = %1").arg(d)),
+              QStringList{QStringLiteral("-1234.5|252766")});
+    e->close();
 }
 
 TEST_F(BillingWindowsTest, LeavingAnEditedLineStoresIt)

@@ -138,6 +138,18 @@ TEST_F(InvoicePrintTest, TitlesSentencesAndConditionalLines)
     }
 }
 
+TEST_F(InvoicePrintTest, ASecondKindDocumentWithoutANamePrintsATitle)
+{
+    print.masodBiz.clear();
+    const QString text = pdfText(printed(document({{"masodbiz", "I"}}), QString()));
+    EXPECT_TRUE(text.contains(QStringLiteral("BIZONYLAT"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("SZÁMLA"))) << text.toStdString();
+    EXPECT_TRUE(PrintSzamla(db(), print, document({{"masodbiz", "I"}, {"szamla_bizonylatszam", "00000043"}}), QString(),
+                            kTitleSzamla, QStringLiteral("259"), {}, PrintSzamlaMode::Pdf, kToday)
+                    .value()
+                    .title == QStringLiteral("BIZONYLAT"));
+}
+
 TEST_F(InvoicePrintTest, ArchiveFileAndTheAddressBlockInTheEnvelopeWindow)
 {
     EXPECT_EQ(invoiceArchiveFolder(QStringLiteral("/arch"), QDate(2026, 12, 11), QStringLiteral("yyyy.MM.dd.")), QStringLiteral("/arch/2026-12-11"));

@@ -311,3 +311,39 @@ TEST_F(InvoicingTest, AnEmptySheetRemarkKeepsTheDocumentsRemark)
         EXPECT_EQ(doc(docOf(k), QStringLiteral("szamla_megjegyzes")), c.stored);
     }
 }
+
+TEST_F(InvoicingTest, APreInvoiceWithoutItemsStaysUnnumberedAndIsNamed)
+{
+    const int a = contract(QStringLiteral("Tételes Anna"));
+    item(a, rent, 1, 1000);
+    // The legal relation starts after March: the item is active on the day of the run but
+    // bills nothing in the period, so the pre-invoice has no items.
+    ContractSpec sp;
+    sp.nev = QStringLiteral("Üres Béla");
+    sp.kezdete = QDate(2024, 4, 1);
+    const int b = contract(sp);
+    item(b, rent, 1, 1000);
+    ASSERT_EQ(preInvoices().size(), 2);
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from tetel where tetel_szamla_kod = %1").arg(docOf(b))), QStringLiteral("0"));
+
+    InvoicingService service(db());
+    service.setBatchSize(1);
+    InvoicingParams p;
+    p.kelte = QDate(2024, 4, 5);
+    auto r = service.invoice({docOf(b), docOf(a)}, p);
+    ASSERT_TRUE(r.ok() && r.value().error.isEmpty());
+    ASSERT_EQ(r.value().numbered.size(), 1);
+    EXPECT_EQ(r.value().numbered[0].kod, docOf(a));
+    EXPECT_EQ(r.value().numbered[0].bizonylatszam, QStringLiteral("00000001"));
+    EXPECT_EQ(r.value().skipped, 0);
+    ASSERT_EQ(r.value().withoutItems.size(), 1);
+    EXPECT_EQ(r.value().withoutItems[0].kod, docOf(b));
+    EXPECT_EQ(doc(docOf(b), QStringLiteral("szamla_bizonylatszam")), QStringLiteral("NULL"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szszb")), QStringLiteral("1"));
+    EXPECT_EQ(itemlessReport(r.value().withoutItems),
+              QStringLiteral("Tétel nélküli előszámla nem kap számlaszámot (1 db):\n"
+                             "  Üres Béla, szerződés %1, időszak 2024.03.01. - 2024.03.31. (kód %2)")
+                  .arg(b)
+                  .arg(docOf(b)));
+    EXPECT_TRUE(itemlessReport({}).isEmpty());
+}

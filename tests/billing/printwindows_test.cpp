@@ -1,6 +1,9 @@
 // The storno dialog, the batch print window and the PDF archive window, worked as a clerk
 // would on the offscreen platform.
+#include "billing/storno.h"
 #include "billing/ui/invoiceprintactions.h"
+#include "billing/ui/tszamla_listaform.h"
+#include "browse/pagedquery.h"
 #include "billing/ui/tcsekknyomtatasform.h"
 #include "billing/ui/tsztorno_dialogform.h"
 #include "billing/ui/tszamla_archivalas_pdfform.h"
@@ -17,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSqlQueryModel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QKeyEvent>
@@ -88,7 +92,8 @@ TEST_F(PrintWindowsTest, StornoDialogTakesTheReasonAndASecondStornoIsRefused)
         EXPECT_TRUE(d.Memo_Indok->toPlainText().isEmpty());
         typeText(d.Memo_Indok, QStringLiteral("Rossz mérőállás"));
         d.DateEdit_Fizhat->setDate(QDate(2026, 12, 31));
-        return true;
+        d.Button_Rogzites->click();
+        return d.result() == QDialog::Accepted;
     };
     const QString made = StornoInvoice(*data, windows->hooks(), nullptr, inv, typeReason);
     EXPECT_EQ(heading, QStringLiteral("A 00000041 számú bizonylat sztornózását kezdte meg!"));
@@ -101,7 +106,8 @@ TEST_F(PrintWindowsTest, StornoDialogTakesTheReasonAndASecondStornoIsRefused)
     EXPECT_TRUE(StornoInvoice(*data, windows->hooks(), nullptr, inv, typeReason).isEmpty());
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_EQ(messages.last().caption, QStringLiteral("Sztornózás hiba"));
-    EXPECT_EQ(messages.last().text, QStringLiteral("A sztornózás nem került végrehajtásra."));
+    EXPECT_EQ(messages.last().text, QStringLiteral("A sztornózás nem került végrehajtásra.\n"
+                                                   "A(z) 00000041 számú bizonylatot már sztornózták."));
 
     // "Kilépés" in the dialog: nothing happens, the same message.
     const int other = numbered(QStringLiteral("00000043"), QDate(2026, 12, 1));
@@ -109,6 +115,82 @@ TEST_F(PrintWindowsTest, StornoDialogTakesTheReasonAndASecondStornoIsRefused)
     EXPECT_TRUE(StornoInvoice(*data, windows->hooks(), nullptr, other, [](TSztorno_dialogForm &) { return false; }).isEmpty());
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where szamla_sztornobizonylat = '00000043'")), QStringLiteral("0"));
+}
+
+TEST_F(PrintWindowsTest, StornoAsksAReasonAndAConfirmationAndSaysWhyItFailed)
+{
+    const int inv = numbered(QStringLiteral("00000041"), QDate(2026, 12, 1));
+    // "Rögzítés" with an empty reason, then with a reason but "Nem" to the question: the
+    // dialog stays open both times; then "Igen".
+    QStringList seen;
+    const auto work = [&](TSztorno_dialogForm &d) {
+        d.Button_Rogzites->click();
+        seen << QStringLiteral("üres: %1").arg(d.result() == QDialog::Accepted);
+        typeText(d.Memo_Indok, QStringLiteral("Téves mérőállás"));
+        answer = false;
+        d.Button_Rogzites->click();
+        seen << QStringLiteral("nem: %1").arg(d.result() == QDialog::Accepted);
+        answer = true;
+        d.Button_Rogzites->click();
+        return d.result() == QDialog::Accepted;
+    };
+    const QString made = StornoInvoice(*data, windows->hooks(), nullptr, inv, work);
+    ASSERT_FALSE(made.isEmpty()) << messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("üres: 0"), QStringLiteral("nem: 0")}));
+    ASSERT_GE(messages.size(), 1);
+    EXPECT_EQ(messages.first().caption, QStringLiteral("Tétel felviteli hiba"));
+    EXPECT_EQ(messages.first().text, QStringLiteral("A sztornózás indoka nem maradhat üresen!"));
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions.last().text, QStringLiteral("Valóban sztornózza a(z) SZL 00000041 számú bizonylatot?\n"
+                                                    "A sztornó bizonylat elkészül és kinyomtatásra kerül; ez nem vonható vissza."));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where szamla_sztornozo")), QStringLiteral("1"));
+
+    // The register no longer calls the cancelled invoice authentic.
+    exec(QStringLiteral("update szamla set szamla_besorolaskod = %1").arg(classA));
+    TSzamla_listaForm *w = windows->szamlaLista();
+    w->prepareShow();
+    w->DateEdit1->setDate(QDate(2000, 1, 1));
+    w->DateEdit2->setDate(QDate(2099, 12, 31));
+    w->setTab(RegisterTab::Szamlak);
+    w->refresh(true);
+    QStringList shown;
+    for (int r = 0; r < w->list()->model()->rowCount(); ++r)
+        shown << w->list()->value(r, QStringLiteral("szamla_bizonylatszam")).toString() + QLatin1Char(' ')
+                     + w->list()->value(r, QStringLiteral("magyarazat")).toString();
+    QStringList expected{QStringLiteral("00000041 Sztornózott számla"), made + QStringLiteral(" Sztornó bizonylat")};
+    shown.sort();
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+
+    // The storno document itself is refused before any reason is asked.
+    const int stornoKod = scalar(QStringLiteral("select kod from szamla where szamla_sztornozo")).toInt();
+    messages.clear();
+    bool asked = false;
+    EXPECT_TRUE(StornoInvoice(*data, windows->hooks(), nullptr, stornoKod, [&asked](TSztorno_dialogForm &) {
+                    asked = true;
+                    return true;
+                }).isEmpty());
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Sztornózás hiba"));
+    EXPECT_EQ(messages.last().text, stornoOfStornoMessage(made));
+
+    // A failed storno says why, not only that it failed.
+    const int other = numbered(QStringLiteral("00000043"), QDate(2026, 12, 1));
+    exec(QStringLiteral("create function _no_storno() returns trigger language plpgsql as $$"
+                        " begin raise exception 'a számla zárolva van'; end $$"));
+    exec(QStringLiteral("create trigger no_storno before insert on tetel for each row execute function _no_storno()"));
+    messages.clear();
+    EXPECT_TRUE(StornoInvoice(*data, windows->hooks(), nullptr, other, [](TSztorno_dialogForm &d) {
+                    typeText(d.Memo_Indok, QStringLiteral("Ok"));
+                    d.Button_Rogzites->click();
+                    return d.result() == QDialog::Accepted;
+                }).isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Sztornózás hiba"));
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Rögzítési hiba: "))) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("a számla zárolva van")));
+    EXPECT_TRUE(messages.last().text.endsWith(QStringLiteral("A sztornózás nem került végrehajtásra.")));
 }
 
 // The run hands the printing system one job per paper tray, the documents in list order.
@@ -285,12 +367,22 @@ TEST_F(PrintWindowsTest, ChequeWindowProducesTheSubmissionOfTheChosenMethod)
     form.DateEdit_tol->setDate(QDate(2026, 3, 1));
     form.DateEdit_ig->setDate(QDate(2026, 3, 31));
 
-    // F2 in the box opens the payment-method lookup; Delete resets it.
+    // F2 in the box opens the payment-method lookup; Delete resets it. The picker comes up
+    // above the dialog: nothing is kept on top of it.
     lookupAnswer = QString::number(kTransfer);
+    bool aboveIt = true;
+    windows->hooks().lookup = [&](QWidget *, const QString &f, int preset) {
+        lookups << f + QLatin1Char(':') + QString::number(preset);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                aboveIt = false;
+        return lookupAnswer;
+    };
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QCoreApplication::sendEvent(form.Edit_Fizmod, &f2);
     EXPECT_EQ(lookups.value(0), QStringLiteral("Tfizetesmod_torzsForm:0"));
     EXPECT_EQ(form.paymentMethod(), kTransfer);
+    EXPECT_TRUE(aboveIt);
     EXPECT_EQ(form.Edit_Fizmod->text(), QStringLiteral("Átutalás"));
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(form.Edit_Fizmod, &del);
@@ -304,11 +396,16 @@ TEST_F(PrintWindowsTest, ChequeWindowProducesTheSubmissionOfTheChosenMethod)
 
     form.setFileNameAsker([&dir](QWidget *) { return dir.filePath(QStringLiteral("marcius")); });
     form.Button_Feladas->click();
-    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(u'\n').toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("marcius.XLS"))));
     EXPECT_EQ(rows(QStringLiteral("select feladas_id, szamla_fizetendo from csekk_feladas")), QStringList{QStringLiteral("1|1000")});
     EXPECT_TRUE(form.Button_Feladas->isEnabled());
-    EXPECT_EQ(form.ProgressBar->value(), 0);
+    // The run ends with a message and its bar at the end.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Tovrin 2006"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("A nyomdai feladás elkészült.\nFeladás száma: 1, csekkek száma: 1\nFájl: %1")
+                                    .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("marcius.XLS")))));
+    EXPECT_GT(form.ProgressBar->maximum(), 0);
+    EXPECT_EQ(form.ProgressBar->value(), form.ProgressBar->maximum());
 
     // The next opening forgets the method and keeps the dates.
     form.prepare();

@@ -67,7 +67,12 @@ TEST_F(RegisterWindowTest, TabsFollowTheSecondDocumentKind)
 
     TSzamla_listaForm *w = windows->szamlaLista();
     w->prepareShow();
-    ASSERT_EQ(w->Tabs->count(), 2);
+    // Without a name the kind's documents are still listed, under the default name.
+    ASSERT_EQ(w->Tabs->count(), 3);
+    EXPECT_EQ(w->Tabs->tabText(2), QStringLiteral("BIZONYLAT"));
+    w->setTab(RegisterTab::MasodBiz);
+    EXPECT_EQ(column(w->list()->model(), QStringLiteral("szamla_partnernev")), QStringList{QStringLiteral("Bori")});
+    w->setTab(RegisterTab::Eloszamlak);
     EXPECT_EQ(w->Tabs->tabText(0), QStringLiteral("Előszámlák"));
     EXPECT_EQ(w->Tabs->tabText(1), QStringLiteral("Számlák"));
     EXPECT_FALSE(w->Label_sorrend->isHidden());
@@ -94,7 +99,9 @@ TEST_F(RegisterWindowTest, TabsFollowTheSecondDocumentKind)
     w->setTab(RegisterTab::MasodBiz);
     EXPECT_EQ(column(w->list()->model(), QStringLiteral("szamla_partnernev")), QStringList{QStringLiteral("Bori")});
     EXPECT_EQ(column(w->list()->model(), QStringLiteral("magyarazat")), QStringList{QStringLiteral("Hiteles számla")});
+    // Without a name and without such documents there is no third tab.
     session.config.MasodBiz.clear();
+    exec(QStringLiteral("update szamla set masodbiz = 'N'"));
     w->prepareShow();
     EXPECT_EQ(w->Tabs->count(), 2);
 }
@@ -170,7 +177,7 @@ TEST_F(RegisterWindowTest, InvoicingRunWithItsDates)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("nyomtatás")));
     EXPECT_EQ(messages[1].caption, QStringLiteral("Tovrin 2006"));
-    EXPECT_EQ(messages[1].text, QStringLiteral("Számlázási folyamat végetért."));
+    EXPECT_EQ(messages[1].text, QStringLiteral("Számlázási folyamat végetért.\n3 bizonylat kapott számlaszámot."));
     const QString due = kelte.addDays(8).toString(Qt::ISODate);
     EXPECT_EQ(rows(QStringLiteral("select szamla_partnernev, masodbiz, szamla_bizonylatszam, szamla_datum, szamla_teljdatum,"
                                   " szamla_fizhatdatum, szamla_megjegyzes from szamla order by szamla_partnernev")),
@@ -410,27 +417,59 @@ TEST_F(RegisterWindowTest, PagingAndTheRecordLimit)
     bar->SpeedButton_Of_Prior->click();
     EXPECT_EQ(bar->Label_Of_No->text(), QStringLiteral("2"));
 
-    // Group invoicing covers the loaded page only.
-    onModal<TSzamlazasForm>([](TSzamlazasForm *sheet) {
-        sheet->CheckBox_Print->setChecked(false);
-        sheet->Button_Indul->click();
-    });
-    w->invoiceRun();
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where szamla_bizonylatszam is not null")), QStringLiteral("2"));
-
     // Switching the limit off asks first; No keeps it.
     answer = false;
     bar->limitClicked();
     EXPECT_EQ(questions.last().caption, QStringLiteral("Limit felügyelés"));
     EXPECT_EQ(bar->Label_Of_No->text(), QStringLiteral("2"));
-    EXPECT_EQ(w->list()->model()->rowCount(), 1);
+    EXPECT_EQ(w->list()->model()->rowCount(), 2);
     answer = true;
     bar->limitClicked();
     EXPECT_EQ(bar->Label_limit->text(), QStringLiteral("limit kikapcsolva."));
-    EXPECT_EQ(w->list()->model()->rowCount(), 3);
+    EXPECT_EQ(w->list()->model()->rowCount(), 5);
     // The next showing has the limit on again.
     w->prepareShow();
     EXPECT_EQ(bar->Label_limit->text(), QStringLiteral("max. 2 tétel!"));
+}
+
+TEST_F(RegisterWindowTest, GroupInvoicingCoversEveryFilteredDocumentWhateverThePageShows)
+{
+    for (int i = 0; i < 5; ++i)
+        item(contract(QStringLiteral("Partner %1").arg(i)), rent, 1, 1000);
+    ContractSpec other;
+    other.nev = QStringLiteral("Másik Ottó");
+    item(contract(other), rent, 1, 1000);
+    // A contract whose legal relation starts after this month leaves a pre-invoice without items.
+    ContractSpec later;
+    later.nev = QStringLiteral("Partner Később");
+    later.kezdete = QDate::currentDate().addMonths(1);
+    const int empty = contract(later);
+    item(empty, rent, 1, 1000, QDate(2020, 1, 1));
+    generateThisMonth();
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from szamla s where not exists"
+                                    " (select 1 from tetel t where t.tetel_szamla_kod = s.kod)")),
+              QStringLiteral("1"));
+    session.dataRecLimit = 2;
+    TSzamla_listaForm *w = windows->szamlaLista();
+    w->prepareShow();
+    // The payer filter selects six of the seven; the page shows two.
+    w->Edit_nev->setText(QStringLiteral("partner"));
+    w->refresh(true);
+    ASSERT_EQ(w->list()->model()->rowCount(), 2);
+    fillSheet([](TSzamlazasForm *sheet) { sheet->CheckBox_Print->setChecked(false); });
+    w->invoiceRun();
+    EXPECT_EQ(rows(QStringLiteral("select szamla_partnernev from szamla where szamla_bizonylatszam is null order by 1")),
+              (QStringList{QStringLiteral("Másik Ottó"), QStringLiteral("Partner Később")}));
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Tovrin 2006"));
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Számlázási folyamat végetért.\n5 bizonylat kapott számlaszámot.\n\n"
+                             "Tétel nélküli előszámla nem kap számlaszámot (1 db):\n"
+                             "  Partner Később, szerződés %1, időszak %2 - %3 (kód %4)")
+                  .arg(empty)
+                  .arg(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(QStringLiteral("yyyy.MM.dd.")),
+                       QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(1).addDays(-1).toString(QStringLiteral("yyyy.MM.dd.")))
+                  .arg(docOf(empty)));
 }
 
 TEST_F(RegisterWindowTest, GroupRunStopsAfterTheDocumentInProgress)
@@ -469,4 +508,54 @@ TEST_F(RegisterWindowTest, ADeletionFailureSaysWhy)
     EXPECT_EQ(messages.last().caption, QStringLiteral("Törlés hiba"));
     EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("A törlés nem hajtható végre.\n"))) << messages.last().text.toStdString();
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("a bizonylat zárolva")));
+}
+
+TEST_F(RegisterWindowTest, ClosingDuringARunAsksToStopOrKeepTheWindow)
+{
+    for (int i = 0; i < 6; ++i)
+        item(contract(QStringLiteral("Partner %1").arg(i)), rent, 1, 1000);
+    generateThisMonth();
+    TSzamla_listaForm *w = windows->szamlaLista();
+    w->prepareShow();
+    w->show();
+    w->setBatchSize(1);
+
+    // "Ablak nyitva marad": the window stays and the run goes on to the end.
+    w->onProgress = [w, this](int done, int) {
+        if (done == 1) {
+            answer = false;
+            w->close();
+            answer = true;
+        }
+    };
+    fillSheet([](TSzamlazasForm *sheet) { sheet->CheckBox_Print->setChecked(false); });
+    w->invoiceRun();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(questions.size(), 2);   // the start, then the close
+    EXPECT_EQ(questions[1].caption, QStringLiteral("Folyamatban lévő művelet"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where szamla_bizonylatszam is not null")), QStringLiteral("6"));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Számlázási folyamat végetért.\n6 bizonylat kapott számlaszámot."));
+
+    // "Folyamat leállítása": the run stops after the document in progress and the window
+    // closes once it has.
+    exec(QStringLiteral("update szamla set szamla_bizonylatszam = null"));
+    exec(QStringLiteral("update tetel set tetel_bizonylatszam = null"));
+    w->refresh(true);
+    questions.clear();
+    messages.clear();
+    w->onProgress = [w](int done, int) {
+        if (done == 2)
+            w->close();
+    };
+    answer = true;
+    fillSheet([](TSzamlazasForm *sheet) { sheet->CheckBox_Print->setChecked(false); });
+    w->invoiceRun();
+    w->onProgress = nullptr;
+    EXPECT_TRUE(w->isVisible());   // until the run's handler has returned
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla where szamla_bizonylatszam is not null")), QStringLiteral("2"));
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(u'\n').toStdString();
+    EXPECT_FALSE(w->running());
 }

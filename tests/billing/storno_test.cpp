@@ -181,3 +181,35 @@ TEST_F(StornoTest, TheCancelledPeriodCanBeBilledAgain)
     ASSERT_TRUE(after.ok());
     EXPECT_EQ(after.value().madeKeys.size(), 1);
 }
+
+TEST_F(StornoTest, TheStornoIsPaidNothingAndTheInvoiceKeepsItsPayments)
+{
+    const int inv = invoice(QStringLiteral("00000041"));
+    // The tenant paid the invoice in full.
+    insertRow(db(), QStringLiteral("befiz"),
+              {{"e_szamlasz", "00000041"}, {"szamla_kod", inv}, {"e_bef", 12700.0}, {"e_dat", QDate(2026, 12, 5)}});
+    ASSERT_EQ(scalar(QStringLiteral("select szamla_fizetve from szamla where kod = %1").arg(inv)), QStringLiteral("12700"));
+
+    auto r = SztornoSzamla(db(), request(QStringLiteral("00000041")), QStringLiteral("anna"), kNow);
+    ASSERT_TRUE(r.ok() && !r.value().isEmpty()) << r.error().toStdString();
+    // The invoice and its storno together leave the payment as the tenant's credit.
+    EXPECT_EQ(rows(QStringLiteral("select szamla_bizonylatszam, szamla_fizetendo, szamla_fizetve from szamla order by kod")),
+              (QStringList{QStringLiteral("00000041|12700|12700"), QStringLiteral("%1|-12700|0").arg(r.value())}));
+    EXPECT_EQ(scalar(QStringLiteral("select sum(szamla_fizetendo - szamla_fizetve) from szamla")), QStringLiteral("-12700"));
+}
+
+TEST_F(StornoTest, AStornoDocumentIsNeverCancelled)
+{
+    invoice(QStringLiteral("00000041"));
+    auto first = SztornoSzamla(db(), request(QStringLiteral("00000041")), QStringLiteral("anna"), kNow);
+    ASSERT_TRUE(first.ok() && !first.value().isEmpty()) << first.error().toStdString();
+    const QString before = rows(QStringLiteral("select kod, szamla_sztornozott, szamla_fizetendo from szamla order by kod")).join(u';');
+
+    auto again = SztornoSzamla(db(), request(first.value()), QStringLiteral("anna"), kNow);
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error(), stornoOfStornoMessage(first.value()));
+    // Nothing changed: no document, no number, the months stay free.
+    EXPECT_EQ(rows(QStringLiteral("select kod, szamla_sztornozott, szamla_fizetendo from szamla order by kod")).join(u';'), before);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szszb")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from idoszak")), QStringLiteral("0"));
+}

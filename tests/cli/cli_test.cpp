@@ -132,6 +132,17 @@ TEST_F(Cli, DemoDataGenerateAndInvoice)
                  QStringLiteral("--seed"), QStringLiteral("3")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(count("select count(*) from szerzodes"), 30);
+    // Contracts of the second kind came with a name for that kind, in the configuration file.
+    ASSERT_GT(count("select count(*) from szerzodes where masodbiz = 'I'"), 0);
+    r = cli({QStringLiteral("config"), QStringLiteral("show")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("MasodBiz=ÉRTESÍTŐ"))) << r.out.toStdString();
+    {
+        QFile ini(m_ini);
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(ini.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("[Invoice]\r\nMasodBiz=ÉRTESÍTŐ"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("[DataBase]"))) << text.toStdString();
+    }
 
     const QDate today = QDate::currentDate();
     const QString label = today.toString(QStringLiteral("yyyy.MM"));

@@ -3,12 +3,14 @@
 #include "payments/befizbrowse.h"
 #include "payments/ui/tbefizetesekform.h"
 #include "payments/ui/tlettfelhasznlsform.h"
+#include "core/ui/runguard.h"
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -160,6 +162,32 @@ TEST_F(PaymentWindows, DepositWindowListsRunsAndSaysDone)
     EXPECT_EQ(told.last(), "Letét felhasználás|Letét felhasználási folyamat elkészült!");
     EXPECT_EQ(deposits.model()->item(0, 3)->text(), "7 655");
     EXPECT_EQ(paid("00000042"), "12345");
+}
+
+TEST_F(PaymentWindows, ClosingTheDepositWindowDuringTheRunStopsItFirst)
+{
+    pay("-", k, 20000, QDate(2012, 1, 20));
+    TLettfelhasznlsForm deposits(*data);
+    deposits.tell = [this](QWidget *, const QString &c, const QString &t) { told << c + "|" + t; };
+    QStringList asked;
+    deposits.runGuard()->setAsk([&asked](QWidget *, const QString &caption, const QString &) {
+        asked << caption;
+        return true;   // stop the run
+    });
+    deposits.show();
+    QApplication::processEvents();
+    // The close button, clicked while the run is going (its progress lets events through).
+    QTimer::singleShot(0, &deposits, [&deposits] {
+        deposits.close();
+        EXPECT_TRUE(deposits.isVisible());
+    });
+    deposits.Felhasznalas->trigger();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Folyamatban lévő művelet")});
+    // Stopped before the deposit: the invoice is still unpaid and the deposit still listed.
+    EXPECT_EQ(paid("00000042"), "0");
+    EXPECT_EQ(deposits.model()->rowCount(), 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(deposits.isVisible());
 }
 
 } // namespace

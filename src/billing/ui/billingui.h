@@ -2,6 +2,7 @@
 // Small pieces the billing windows share: the message calls through the hooks, the grid
 // set-up, the class check list, the picture of a due refresh and the event pump of long runs.
 #include "billing/documentregister.h"
+#include "browse/ui/runguardhooks.h"
 #include "browse/ui/windowhooks.h"
 #include "core/input.h"
 #include "core/result.h"

@@ -1,4 +1,5 @@
 #include "billing/ui/invoiceprintactions.h"
+#include "billing/invoicing.h"
 #include "billing/invoiceprintrun.h"
 #include "billing/storno.h"
 #include "billing/ui/billingui.h"
@@ -69,34 +70,55 @@ QString StornoInvoice(TDMData &data, const WindowHooks &hooks, QWidget *parent, 
                       const std::function<bool(TSztorno_dialogForm &)> &runDialog)
 {
     QSqlQuery q(data.ZConnection());
-    q.prepare(QStringLiteral("select szamla_bizonylatszam, szamla_teljdatum, szamla_fizhatdatum from szamla where kod = ?"));
+    q.prepare(QStringLiteral("select szamla_bizonylatszam, szamla_teljdatum, szamla_fizhatdatum, coalesce(szamla_sztornozo, false),"
+                             " coalesce(szamla_sztornozott, false), coalesce(masodbiz, '') from szamla where kod = ?"));
     q.addBindValue(szamlaKod);
-    QString result;
-    if (q.exec() && q.next()) {
-        TSztorno_dialogForm dialog(parent);
-        dialog.prepare(q.value(0).toString(), q.value(1).toDate(), q.value(2).toDate());
-        const bool go = runDialog ? runDialog(dialog) : dialog.exec() == QDialog::Accepted;
-        if (go) {
-            const StornoRequest request{q.value(0).toString(), dialog.teljDatum(), dialog.fizhatDatum(), dialog.reason(), szamlaKod};
-            auto r = SztornoSzamla(data.ZConnection(), request, data.session().userId);
-            if (!r)
-                HookTell(hooks, parent, DialogCaption(), QStringLiteral("Rögzítési hiba"));
-            else
-                result = r.value();
-        }
+    if (!q.exec() || !q.next()) {
+        HookTell(hooks, parent, kStornoErrorCaption, kStornoNotDone);
+        return {};
     }
-    if (result.isEmpty()) {
+    const QString number = q.value(0).toString();
+    // Refused before the clerk types a reason: a storno document, an invoice cancelled before.
+    if (q.value(3).toBool()) {
+        HookTell(hooks, parent, kStornoErrorCaption, stornoOfStornoMessage(number));
+        return {};
+    }
+    if (q.value(4).toBool()) {
+        HookTell(hooks, parent, kStornoErrorCaption,
+                 kStornoNotDone + QStringLiteral("\nA(z) %1 számú bizonylatot már sztornózták.").arg(number));
+        return {};
+    }
+    TSztorno_dialogForm dialog(parent);
+    dialog.prepare(number, q.value(1).toDate(), q.value(2).toDate());
+    dialog.documentName = szamlaSorozat(q.value(5).toString()) + QLatin1Char(' ') + number;
+    dialog.tell = [&hooks](QWidget *p, const QString &caption, const QString &text) { HookTell(hooks, p, caption, text); };
+    dialog.ask = [&hooks](QWidget *p, const QString &caption, const QString &text) { return HookAsk(hooks, p, caption, text); };
+    const bool go = runDialog ? runDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    if (!go) {
+        HookTell(hooks, parent, kStornoErrorCaption, kStornoNotDone);
+        return {};
+    }
+    const StornoRequest request{number, dialog.teljDatum(), dialog.fizhatDatum(), dialog.reason(), szamlaKod};
+    auto r = SztornoSzamla(data.ZConnection(), request, data.session().userId);
+    if (!r) {
+        // The clerk learns why, not only that it failed.
+        HookTell(hooks, parent, kStornoErrorCaption,
+                 QStringLiteral("Rögzítési hiba: ") + r.error() + QLatin1Char('\n') + kStornoNotDone);
+        return {};
+    }
+    if (r.value().isEmpty()) {
+        // Cancelled from another workstation meanwhile.
         HookTell(hooks, parent, kStornoErrorCaption, kStornoNotDone);
         return {};
     }
     QSqlQuery k(data.ZConnection());
     k.prepare(QStringLiteral("select kod from szamla where szamla_bizonylatszam = ? and szamla_sztornobizonylat = ?"
                              " and szamla_sztornozo order by kod desc"));
-    k.addBindValue(result);
-    k.addBindValue(q.value(0).toString());
+    k.addBindValue(r.value());
+    k.addBindValue(number);
     if (k.exec() && k.next())
         PrintInvoiceCopies(data, hooks, parent, k.value(0).toInt(), 0);
-    return result;
+    return r.value();
 }
 
 } // namespace tovrin

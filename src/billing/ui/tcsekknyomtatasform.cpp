@@ -4,8 +4,11 @@
 #include "billing/cheques.h"
 #include "billing/ui/billingui.h"
 #include "core/dates.h"
+#include "core/ui/messages.h"
+#include "core/ui/runguard.h"
 #include "db/tdmdata.h"
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,7 +29,9 @@ TCsekkNyomtatasForm::TCsekkNyomtatasForm(TDMData &data, const WindowHooks &hooks
     setObjectName(QStringLiteral("TCsekkNyomtatasForm"));
     const QString caption = QStringLiteral("Csekk létrehozása, nyomdai feladás létrehozása");
     setWindowTitle(caption);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Not "stay on top": the payment-method picker it opens must come up above it. As a
+    // modal dialog of the main window it stays above that anyway.
+    m_guard = GuardRuns(this, hooks, [this] { m_stop = true; });
     auto *layout = new QVBoxLayout(this);
     auto *header = new QLabel(caption, this);
     QFont bold = header->font();
@@ -125,6 +130,8 @@ bool TCsekkNyomtatasForm::eventFilter(QObject *watched, QEvent *event)
 
 void TCsekkNyomtatasForm::produce()
 {
+    if (m_guard->running())
+        return;
     // The period is read before the run: a date that does not read is refused.
     if (Status dates = CheckDateBoxes(this); !dates) {
         HookTell(m_hooks, this, InputErrorCaption(), dates.error());
@@ -137,18 +144,55 @@ void TCsekkNyomtatasForm::produce()
     const QString file = m_askFileName(this);
     if (!file.isEmpty()) {
         ChequeFilter f{DateEdit_tol->date(), DateEdit_ig->date(), RadioButton_Telj->isChecked(), m_fizmod};
-        auto r = produceChequeSubmission(m_data.ZConnection(), f, file, [this](int done, int total) {
+        m_stop = false;
+        m_guard->begin();
+        const QList<QWidget *> filters{DateEdit_tol, DateEdit_ig, RadioButton_Kelte, RadioButton_Telj, Edit_Fizmod, Button_Fizmod};
+        for (QWidget *w : filters)
+            w->setEnabled(false);
+        ChequeControl control;
+        control.stop = &m_stop;
+        control.progress = [this](int done, int total) {
             ProgressBar->setMaximum(std::max(1, total));
             ProgressBar->setValue(done);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+            // Paints, and lets the close button be asked about (the filters and buttons are
+            // disabled meanwhile).
+            QApplication::processEvents();
+        };
+        auto r = produceChequeSubmission(m_data.ZConnection(), f, file, control);
+        for (QWidget *w : filters)
+            w->setEnabled(true);
+        // The bar stays full at the end of a finished run, so the clerk sees it is done.
+        if (r && !r.value().stopped)
+            ProgressBar->setValue(ProgressBar->maximum());
+        else
+            ProgressBar->setValue(0);
         if (!r)
             HookError(m_hooks, this, r.error());
+        else
+            HookTell(m_hooks, this, ApplicationTitle(), chequeRunText(r.value()));
+        m_guard->end();
     }
     Button_Feladas->setEnabled(true);
     Button_Kilepes->setEnabled(true);
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
+}
+
+QString TCsekkNyomtatasForm::chequeRunText(const ChequeRun &run)
+{
+    if (run.stopped)
+        return QStringLiteral("Felhasználói leállítás. A nyomdai feladás nem készült el, csekk nem került rögzítésre.");
+    if (run.cheques == 0)
+        return QStringLiteral("A nyomdai feladás elkészült, de a feltételeknek egy partner sem felelt meg.\nFájl: %1")
+            .arg(QDir::toNativeSeparators(run.fileName));
+    return QStringLiteral("A nyomdai feladás elkészült.\nFeladás száma: %1, csekkek száma: %2\nFájl: %3")
+        .arg(run.feladasId)
+        .arg(run.cheques)
+        .arg(QDir::toNativeSeparators(run.fileName));
+}
+
+void TCsekkNyomtatasForm::reject()
+{
+    if (m_guard->mayClose())
+        QDialog::reject();
 }
 
 } // namespace tovrin

@@ -4,6 +4,7 @@
 // payment method starts empty at every opening.
 #include "browse/ui/windowhooks.h"
 #include <QDialog>
+#include <atomic>
 #include <functional>
 
 class QLineEdit;
@@ -15,7 +16,9 @@ class QToolButton;
 namespace tovrin {
 
 class DateBox;
+class RunGuard;
 class TDMData;
+struct ChequeRun;
 
 class TCsekkNyomtatasForm : public QDialog {
     Q_OBJECT
@@ -31,6 +34,11 @@ public:
     void produce();
     void setPaymentMethod(int kod);
     int paymentMethod() const { return m_fizmod; }
+    RunGuard *runGuard() const { return m_guard; }
+    // The closing message of a run.
+    static QString chequeRunText(const ChequeRun &run);
+    // Closing during a run asks first (the guard).
+    void reject() override;
 
     DateBox *DateEdit_tol = nullptr;
     DateBox *DateEdit_ig = nullptr;
@@ -52,6 +60,8 @@ private:
     const WindowHooks &m_hooks;
     std::function<QString(QWidget *)> m_askFileName;
     int m_fizmod = 0;
+    RunGuard *m_guard = nullptr;
+    std::atomic_bool m_stop{false};
 };
 
 } // namespace tovrin

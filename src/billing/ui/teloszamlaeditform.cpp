@@ -1,4 +1,5 @@
 #include "billing/ui/teloszamlaeditform.h"
+#include "core/maintable.h"
 #include "browse/windownames.h"
 #include "billing/ui/billingui.h"
 #include "billing/ui/billingwindows.h"
@@ -317,9 +318,8 @@ Status TEloszamlaEditForm::open(int szamlaKod)
     m_itemState = ItemState::Browse;
     m_itemRow = -1;
     setWindowTitle(QStringLiteral("Előszámla karbantartás - ") + m_header.partnerNev);
-    const QString second = m_windows.data().session().config.MasodBiz;
     Label_masodbiz->setVisible(m_header.masodbiz == QLatin1String("I"));
-    Label_masodbiz->setText(second.isEmpty() ? QString() : QStringLiteral("Figyelem! Ez a bizonylat: ") + second);
+    Label_masodbiz->setText(QStringLiteral("Figyelem! Ez a bizonylat: ") + SecondDocumentName(m_windows.data().session().config));
     showHeader();
     showItems();
     updateActions();
@@ -484,7 +484,10 @@ bool TEloszamlaEditForm::commitHeaderFields()
     h.megjegyzes = Memo_megjegyzes->toPlainText();
     h.melleklet = Memo_melleklet->toPlainText();
     h.fizetesihatarnap = term;
-    h.tamogatas = tamogatas;
+    // The subsidy is a deduction: a positive entry is shown as the negative it is taken as.
+    h.tamogatas = subsidyDeduction(tamogatas);
+    if (h.tamogatas != tamogatas)
+        Edit_tamogatas->setText(FlexAmountText(h.tamogatas));
     h.karterites = karterites;
     return true;
 }

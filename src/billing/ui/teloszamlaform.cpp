@@ -7,6 +7,7 @@
 #include "billing/ui/contractlistmodel.h"
 #include "core/ui/incrementalsearch.h"
 #include "core/ui/messages.h"
+#include "core/ui/runguard.h"
 #include "core/ui/theme.h"
 #include "core/ui/waitcursor.h"
 #include "db/tdmdata.h"
@@ -63,6 +64,7 @@ TEloszamlaForm::TEloszamlaForm(BillingWindows &windows, QWidget *parent) : QDial
     setObjectName(QStringLiteral("EloszamlaForm"));
     setWindowTitle(QStringLiteral("Előszámla készítés"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    m_guard = GuardRuns(this, m_windows.hooks(), [this] { requestStop(); });
     buildUi();
     InstallThemeOnShow(this, m_windows.data().session());
     resize(1100, 700);
@@ -381,6 +383,10 @@ void TEloszamlaForm::updateActions()
 void TEloszamlaForm::setRunning(bool on)
 {
     m_running = on;
+    if (on)
+        m_guard->begin();
+    else
+        m_guard->end();
     for (QWidget *w : std::initializer_list<QWidget *>{DBGridMAIN, RadioGroup_elszidoszak, ListBox_idoszak,
                                                        RxCheckListBox_Besorolas, SpeedButtonBe, SpeedButtonKi,
                                                        SpeedButtonRev, CheckBox_onlyone, CheckBox_Szlajel,
@@ -532,18 +538,10 @@ void TEloszamlaForm::printList()
     m_windows.hooks().invoiceList(this, p);
 }
 
-void TEloszamlaForm::closeEvent(QCloseEvent *event)
-{
-    if (m_running) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
 void TEloszamlaForm::reject()
 {
-    if (!m_running)
+    // Esc, like the close button, asks during a run (the guard).
+    if (m_guard->mayClose())
         QDialog::reject();
 }
 

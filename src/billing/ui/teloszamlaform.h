@@ -27,6 +27,7 @@ namespace tovrin {
 class BillingWindows;
 class ContractListModel;
 class GridLayoutController;
+class RunGuard;
 
 class TEloszamlaForm : public QDialog {
     Q_OBJECT
@@ -72,6 +73,7 @@ public:
     QList<int> besorolasok() const;
     bool refreshDue() const { return m_refreshDue; }
     bool running() const { return m_running; }
+    RunGuard *runGuard() const { return m_guard; }
     const GenerationSummary &lastSummary() const { return m_summary; }
     int currentContractKod() const;
     void setCurrentContract(int kod);
@@ -96,7 +98,6 @@ public:
     std::function<void(int done, int total)> onProgress;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -118,6 +119,7 @@ private:
     bool m_descending = false;
     bool m_refreshDue = false;
     bool m_running = false;
+    RunGuard *m_guard = nullptr;
     bool m_filling = false;
     std::atomic_bool m_stop{false};
     int m_batch = 200;

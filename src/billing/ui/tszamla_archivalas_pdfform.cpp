@@ -2,6 +2,7 @@
 #include "billing/ui/billingui.h"
 #include "billing/ui/invoiceprintactions.h"
 #include "core/ui/messages.h"
+#include "core/ui/runguard.h"
 #include "db/tdmdata.h"
 #include <QHBoxLayout>
 #include <QSqlDatabase>
@@ -22,6 +23,7 @@ Tszamla_archivalas_pdfForm::Tszamla_archivalas_pdfForm(TDMData &data, const Wind
 {
     setObjectName(QStringLiteral("Tszamla_archivalas_pdfForm"));
     setWindowTitle(QStringLiteral("Számla archiválás"));
+    m_guard = GuardRuns(this, hooks, [this] { requestStop(); });
     auto *layout = new QVBoxLayout(this);
     auto *head = new QHBoxLayout;
     Button_Visszaallit = new QToolButton(this);
@@ -115,6 +117,7 @@ void Tszamla_archivalas_pdfForm::start()
     ProgressBar->setRange(0, int(keys.size()));
     ProgressBar->setValue(0);
     setIdle(false);
+    m_guard->begin();
     m_worker = std::make_unique<std::thread>([this, keys, settings, server] {
         ArchiveControl control;
         control.stop = &m_stop;
@@ -156,6 +159,13 @@ void Tszamla_archivalas_pdfForm::finished()
         HookTell(m_hooks, this, ApplicationTitle() + QStringLiteral(" dialog"), QStringLiteral("Felhasználói leállítás."));
     refresh();
     setIdle(true);
+    m_guard->end();
+}
+
+void Tszamla_archivalas_pdfForm::reject()
+{
+    if (m_guard->mayClose())
+        QDialog::reject();
 }
 
 } // namespace tovrin

@@ -18,6 +18,7 @@ class QToolButton;
 
 namespace tovrin {
 
+class RunGuard;
 class TDMData;
 
 class Tszamla_archivalas_pdfForm : public QDialog {
@@ -35,6 +36,9 @@ public:
     // Waits for a running archive (tests, closing the window).
     void waitForEnd();
     int rowCount() const;
+    RunGuard *runGuard() const { return m_guard; }
+    // Closing during a run asks first (the guard).
+    void reject() override;
 
     QTableView *DBGrid = nullptr;
     QPushButton *Button_Archival = nullptr;
@@ -53,6 +57,7 @@ private:
     const WindowHooks &m_hooks;
     QStandardItemModel *m_model = nullptr;
     QTimer *m_timer = nullptr;
+    RunGuard *m_guard = nullptr;
     std::atomic_bool m_stop{false};
     std::atomic_int m_done{0};
     std::unique_ptr<std::thread> m_worker;

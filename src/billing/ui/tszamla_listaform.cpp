@@ -10,9 +10,11 @@
 #include "core/ui/entermovesfocus.h"
 #include "core/ui/incrementalsearch.h"
 #include "core/ui/messages.h"
+#include "core/ui/runguard.h"
 #include "core/ui/theme.h"
 #include "core/ui/waitcursor.h"
 #include "core/workdir.h"
+#include "db/query.h"
 #include "db/tdmdata.h"
 #include "reports/ui/gridlayout.h"
 #include <QAction>
@@ -48,6 +50,7 @@ TSzamla_listaForm::TSzamla_listaForm(BillingWindows &windows, QWidget *parent) :
     setWindowTitle(QStringLiteral("Bizonylatok kezelése"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     m_list = new PagedQuery(windows.data(), this);
+    m_guard = GuardRuns(this, windows.hooks(), [this] { requestStop(); });
     buildUi();
     InstallThemeOnShow(this, windows.data().session());
     resize(1150, 720);
@@ -208,9 +211,20 @@ void TSzamla_listaForm::prepareShow()
         Tabs->removeTab(0);
     Tabs->addTab(QStringLiteral("Előszámlák"));
     Tabs->addTab(QStringLiteral("Számlák"));
-    const QString second = m_windows.data().session().config.MasodBiz.trimmed();
-    if (!second.isEmpty())
-        Tabs->addTab(second);
+    // The second kind's tab: when the setting names the kind, and also when documents of
+    // that series exist without a name (they must stay listed, viewable and cancellable).
+    const TMainTable &config = m_windows.data().session().config;
+    bool second = !config.MasodBiz.trimmed().isEmpty();
+    if (!second) {
+        auto any = db::value(m_windows.data().ZConnection(),
+                             QStringLiteral("select exists (select 1 from szamla where masodbiz = 'I'"
+                                            " and szamla_bizonylatszam is not null)"));
+        if (!any)
+            HookError(m_windows.hooks(), this, any.error());
+        second = any && any.value().toBool();
+    }
+    if (second)
+        Tabs->addTab(SecondDocumentName(config));
     Tabs->setCurrentIndex(0);
     m_switching = false;
     if (auto st = FillClassList(CheckListBox_Besorolas, m_windows.data().ZConnection()); !st)
@@ -369,6 +383,10 @@ void TSzamla_listaForm::updateActions()
 void TSzamla_listaForm::setRunning(bool on)
 {
     m_running = on;
+    if (on)
+        m_guard->begin();
+    else
+        m_guard->end();
     for (QWidget *w : std::initializer_list<QWidget *>{Tabs, Panel_Szures, Paging, DBGridMAIN})
         w->setEnabled(!on);
     updateActions();
@@ -397,18 +415,23 @@ void TSzamla_listaForm::invoiceRun()
     const bool group = sheet->group();
     const bool print = sheet->print();
 
-    // The documents still without a number, as the list loaded them.
+    // Group invoicing covers every pre-invoice the filters select, in the tab's order,
+    // whatever page the list shows; without it, the current row. A document numbered
+    // meanwhile is skipped by the run itself.
     QList<int> keys;
-    const int numberCol = ModelColumn(m_list->model(), QStringLiteral("szamla_bizonylatszam"));
-    auto take = [&](int row) {
+    if (group) {
+        auto all = preInvoiceKeys(m_windows.data().ZConnection(), query().filter);
+        if (!all) {
+            setRunning(false);
+            HookError(hooks, this, all.error());
+            return;
+        }
+        keys = all.value();
+    } else {
+        const int row = DBGridMAIN->currentIndex().row();
+        const int numberCol = ModelColumn(m_list->model(), QStringLiteral("szamla_bizonylatszam"));
         if (row >= 0 && m_list->model()->record(row).value(numberCol).toString().isEmpty())
             keys << m_list->keyAt(row);
-    };
-    if (group) {
-        for (int r = 0; r < m_list->model()->rowCount(); ++r)
-            take(r);
-    } else {
-        take(DBGridMAIN->currentIndex().row());
     }
 
     Leallitas->setVisible(true);
@@ -451,10 +474,20 @@ void TSzamla_listaForm::invoiceRun()
     refresh(false);
     if (last > 0 && m_list->rowOfKey(last) < 0 && m_list->model()->rowCount() > 0)
         DBGridMAIN->setCurrentIndex(m_list->model()->index(0, 0));
-    if (!error.isEmpty())
-        HookError(hooks, this, error);
-    else if (group && !stopped)
-        HookTell(hooks, this, ApplicationTitle(), QStringLiteral("Számlázási folyamat végetért."));
+    // Pre-invoices without items are named whenever the run met any; the closing message of
+    // a finished group run gives the count.
+    const QString itemless = result ? itemlessReport(result.value().withoutItems) : QString();
+    if (!error.isEmpty()) {
+        HookError(hooks, this, itemless.isEmpty() ? error : error + QStringLiteral("\n\n") + itemless);
+    } else if (group && !stopped) {
+        QString text = QStringLiteral("Számlázási folyamat végetért.\n%1 bizonylat kapott számlaszámot.")
+                           .arg(result.value().numbered.size());
+        if (!itemless.isEmpty())
+            text += QStringLiteral("\n\n") + itemless;
+        HookTell(hooks, this, ApplicationTitle(), text);
+    } else if (!itemless.isEmpty()) {
+        HookTell(hooks, this, ApplicationTitle(), itemless);
+    }
 }
 
 void TSzamla_listaForm::modify()
@@ -526,15 +559,6 @@ void TSzamla_listaForm::printList()
     p.ig = DateEdit2->date();
     p.besorolasok = TickedClasses(CheckListBox_Besorolas);
     m_windows.hooks().invoiceList(this, p);
-}
-
-void TSzamla_listaForm::closeEvent(QCloseEvent *event)
-{
-    if (m_running) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 void TSzamla_listaForm::reject()

@@ -1,7 +1,7 @@
 #pragma once
 // "Bizonylatok kezelése": the document register. Tabs for pre-invoices, invoices and (when
 // the configuration names it) the second kind of document; the filters, paging and grid of
-// the browsers; the invoicing run over the pre-invoices loaded in the list, maintenance and
+// the browsers; the invoicing run over every pre-invoice the filters select, maintenance and
 // deletion of pre-invoices, and the view and storno of invoices.
 #include "billing/documentregister.h"
 #include <QDialog>
@@ -25,6 +25,7 @@ class BillingWindows;
 class GridLayoutController;
 class PagedQuery;
 class PagingBar;
+class RunGuard;
 
 class TSzamla_listaForm : public QDialog {
     Q_OBJECT
@@ -91,8 +92,9 @@ public:
     // Documents numbered per transaction in a run (tests).
     void setBatchSize(int n) { m_batch = n; }
 
+    RunGuard *runGuard() const { return m_guard; }
+
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -106,6 +108,7 @@ private:
 
     BillingWindows &m_windows;
     PagedQuery *m_list = nullptr;
+    RunGuard *m_guard = nullptr;
     GridLayoutController *m_layout = nullptr;
     QString m_order = QStringLiteral("szamla_partnernev");
     bool m_descending = false;

@@ -6,6 +6,7 @@
 #include "billing/ui/invoiceprintactions.h"
 #include "core/dates.h"
 #include "core/ui/messages.h"
+#include "core/ui/runguard.h"
 #include "db/changelog.h"
 #include "db/tdmdata.h"
 #include <QApplication>
@@ -27,6 +28,7 @@ TszlaprintForm::TszlaprintForm(TDMData &data, const WindowHooks &hooks, QWidget 
 {
     setObjectName(QStringLiteral("TszlaprintForm"));
     setWindowTitle(QStringLiteral("Számlák eredeti példányainak elkészítése"));
+    m_guard = GuardRuns(this, hooks, [this] { m_stop = true; });
     auto *layout = new QVBoxLayout(this);
     auto *filters = new QHBoxLayout;
     const QDate today = QDate::currentDate();
@@ -117,6 +119,10 @@ void TszlaprintForm::refresh()
 void TszlaprintForm::setRunning(bool running)
 {
     m_running = running;
+    if (running)
+        m_guard->begin();
+    else
+        m_guard->end();
     Button_Nyomtatas->setEnabled(!running && m_model->rowCount() > 0);
     Button_Frissites->setEnabled(!running);
     Button_Kilepes->setEnabled(!running);
@@ -165,7 +171,7 @@ void TszlaprintForm::printAll()
 
 void TszlaprintForm::reject()
 {
-    if (!m_running)
+    if (m_guard->mayClose())
         QDialog::reject();
 }
 

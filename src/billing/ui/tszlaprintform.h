@@ -16,6 +16,7 @@ class QTableView;
 namespace tovrin {
 
 class DateBox;
+class RunGuard;
 class TDMData;
 
 class TszlaprintForm : public QDialog {
@@ -32,11 +33,13 @@ public:
     // neither Enter in a filter nor closing the window touches the list.
     void printAll();
     bool running() const { return m_running; }
-    // Esc or the window's close button: ignored while a run goes on.
+    // Esc or the window's close button: while a run goes on, asks whether to stop it (the
+    // window closes when it has stopped) or keep the window open.
     void reject() override;
     // "Megszakítás": stops a running print, or closes the window when nothing runs.
     void stopOrClose();
     int rowCount() const;
+    RunGuard *runGuard() const { return m_guard; }
 
     DateBox *DateEdit_tol = nullptr;
     DateBox *DateEdit_ig = nullptr;
@@ -56,6 +59,7 @@ private:
     QSqlQueryModel *m_model = nullptr;
     PrintJobSubmitter m_submitter = submitPdfWithLp;
     void setRunning(bool running);
+    RunGuard *m_guard = nullptr;
     bool m_running = false;
     bool m_stop = false;
 };

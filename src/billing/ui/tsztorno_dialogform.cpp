@@ -1,6 +1,7 @@
 #include "billing/ui/tsztorno_dialogform.h"
 #include "core/ui/datebox.h"
 #include "core/ui/messages.h"
+#include "core/input.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,10 +42,29 @@ TSztorno_dialogForm::TSztorno_dialogForm(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(Button_Rogzites, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button_Kilepes, &QPushButton::clicked, this, &QDialog::reject);
+    tell = [](QWidget *parent, const QString &caption, const QString &text) { ShowMessage(parent, caption, text); };
+    ask = [](QWidget *parent, const QString &caption, const QString &text) { return AskYesNo(parent, caption, text, false); };
+}
+
+void TSztorno_dialogForm::accept()
+{
+    if (IsBlankInput(reason())) {
+        tell(this, QStringLiteral("Tétel felviteli hiba"), QStringLiteral("A sztornózás indoka nem maradhat üresen!"));
+        Memo_Indok->setFocus();
+        return;
+    }
+    const QString name = documentName.isEmpty() ? m_number : documentName;
+    if (!ask(this, DialogCaption(),
+             QStringLiteral("Valóban sztornózza a(z) %1 számú bizonylatot?\nA sztornó bizonylat elkészül és kinyomtatásra kerül; "
+                            "ez nem vonható vissza.")
+                 .arg(name)))
+        return;
+    QDialog::accept();
 }
 
 void TSztorno_dialogForm::prepare(const QString &number, const QDate &teljDatum, const QDate &fizhatDatum)
 {
+    m_number = number;
     Label_Cim->setText(QStringLiteral("A ") + number + QStringLiteral(" számú bizonylat sztornózását kezdte meg!"));
     Memo_Indok->clear();
     DateEdit_Telj->setDate(teljDatum.isValid() ? teljDatum : QDate::currentDate());

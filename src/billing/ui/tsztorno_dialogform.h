@@ -2,6 +2,7 @@
 // "Bizonylat sztornózás": the reason and the two dates of a storno document.
 #include <QDate>
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -25,12 +26,26 @@ public:
     // "Rögzítés": refused while a date does not read.
     void accept() override;
 
+    // "Rögzítés és a bizonylat sztornózása": the reason is required, then the clerk confirms;
+    // a missing reason or a "no" keeps the dialog open.
+    void accept() override;
+
+    // The message and the Yes/No question of accept (the caller passes its hooks; by
+    // default message boxes).
+    std::function<void(QWidget *parent, const QString &caption, const QString &text)> tell;
+    std::function<bool(QWidget *parent, const QString &caption, const QString &text)> ask;
+    // The document as the confirmation names it (series and number).
+    QString documentName;
+
     QLabel *Label_Cim = nullptr;
     QPlainTextEdit *Memo_Indok = nullptr;
     DateBox *DateEdit_Telj = nullptr;
     DateBox *DateEdit_Fizhat = nullptr;
     QPushButton *Button_Rogzites = nullptr;
     QPushButton *Button_Kilepes = nullptr;
+
+private:
+    QString m_number;
 };
 
 } // namespace tovrin

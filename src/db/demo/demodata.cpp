@@ -695,6 +695,8 @@ Status Generator::insertContracts()
             }
         }
         const int masod = m_rnd.range(0, 99);
+        if (masod >= 85 && masod < 95)
+            ++m_counts.masodbizSzerzodes;
         const double monthly = prop.kind == Lakas ? prop.m2 * kKomfort[prop.komfort].rent : prop.m2 * 3000;
         const bool deposit = prop.kind != Garazs && m_rnd.percent(40);
         const QDate expiry = m_rnd.percent(25) ? k.start.addYears(m_rnd.range(1, 5)).addDays(-1) : QDate();
@@ -825,9 +827,11 @@ Status Generator::insertItems()
             items.back().from = QDate(from.year(), from.month(), 1);
             items.back().to = items.back().from.addMonths(m_rnd.range(2, 6)).addDays(-1);
         }
-        // Validity: from the contract's start (empty or written out).
+        // Validity: from the contract's start (empty or written out). A contract that starts
+        // later has its items written from that day, as a clerk enters them: an open item
+        // would count as running today and leave a document without items for this period.
         for (Item &it : items)
-            if (!it.from.isValid() && m_rnd.percent(50))
+            if (!it.from.isValid() && (m_rnd.percent(50) || k.start > today))
                 it.from = k.start;
         // A rent raised some time ago: the old row ended the day before the new one began.
         const QDate raise = QDate(today.year(), 1, 1).addMonths(-12 * m_rnd.range(0, 3));

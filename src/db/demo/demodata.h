@@ -27,7 +27,12 @@ struct DemoCounts {
     int ingatlan = 0;
     int szerzodes = 0;
     int szerzodestetel = 0;
+    int masodbizSzerzodes = 0;   // contracts billed in the second series ("BIZ")
 };
+
+// The name the demo gives the second document kind when it makes such contracts and the
+// configuration names none.
+inline const char *const kDemoSecondDocumentName = "ÉRTESÍTŐ";
 
 class DemoDataGenerator {
 public:

@@ -1,6 +1,8 @@
 #include "payments/ui/paymentlistform.h"
 #include "core/ui/datebox.h"
+#include "browse/ui/runguardhooks.h"
 #include "core/ui/messages.h"
+#include "core/ui/runguard.h"
 #include "core/ui/progressform.h"
 #include "core/ui/theme.h"
 #include "db/tdmdata.h"
@@ -24,6 +26,7 @@ PaymentListForm::PaymentListForm(TDMData &data, WindowHooks &hooks, const QStrin
     setObjectName(formName);
     setWindowTitle(caption);
     resize(980, 560);
+    m_guard = GuardRuns(this, hooks, [this] { m_stop = true; });
     auto *v = new QVBoxLayout(this);
     auto *head = new QLabel(caption, this);
     head->setObjectName(QStringLiteral("PanelFej"));
@@ -101,8 +104,8 @@ QList<int> PaymentListForm::checkedClasses(QList<QString> *names) const
 
 void PaymentListForm::reject()
 {
-    // The window stays while a run is going.
-    if (!m_running)
+    // During a run the clerk chooses: stop it, or keep the window.
+    if (m_guard->mayClose())
         QDialog::reject();
 }
 
@@ -121,6 +124,7 @@ void PaymentListForm::beginRun()
 {
     m_running = true;
     m_stop = false;
+    m_guard->begin();
     m_chart = BarChart();
     Nyomtatas->setEnabled(false);
     Kilepes->setEnabled(false);
@@ -137,6 +141,7 @@ void PaymentListForm::endRun()
     Nyomtatas->setEnabled(true);
     Kilepes->setEnabled(true);
     Megszakitas->setEnabled(false);
+    m_guard->end();
 }
 
 void PaymentListForm::showChart(const BarChart &chart)

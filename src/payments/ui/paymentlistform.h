@@ -16,6 +16,7 @@ class QListWidget;
 
 namespace tovrin {
 
+class RunGuard;
 class TDMData;
 class TProgress_Form;
 
@@ -31,6 +32,7 @@ public:
     QChartView *Chart = nullptr;
 
     bool running() const { return m_running; }
+    RunGuard *runGuard() const { return m_guard; }
     // The ticked classifications and their names.
     QList<int> checkedClasses(QList<QString> *names = nullptr) const;
     // The last report handed to the print panel (tests read its rows).
@@ -63,6 +65,7 @@ private:
     WindowHooks &m_hooks;
     QGridLayout *m_filters;
     TProgress_Form *m_progress = nullptr;
+    RunGuard *m_guard = nullptr;
     bool m_running = false;
     bool m_stop = false;
     PaymentReport m_last;

@@ -2,6 +2,7 @@
 #include "core/numbers.h"
 #include "core/ui/messages.h"
 #include "core/ui/progressform.h"
+#include "core/ui/runguard.h"
 #include "core/ui/theme.h"
 #include "db/tdmdata.h"
 #include "payments/deposits.h"
@@ -22,6 +23,8 @@ TLettfelhasznlsForm::TLettfelhasznlsForm(TDMData &data, QWidget *parent)
     setWindowTitle(QStringLiteral("Automatikus letétfelhasználás"));
     resize(760, 480);
     tell = [](QWidget *p, const QString &caption, const QString &text) { ShowMessage(p, caption, text); };
+    m_guard = new RunGuard(this, [this] { m_stop = true; });
+    m_guard->setTell([this](QWidget *p, const QString &caption, const QString &text) { tell(p, caption, text); });
 
     auto *v = new QVBoxLayout(this);
     auto *head = new QLabel(windowTitle(), this);
@@ -74,11 +77,13 @@ void TLettfelhasznlsForm::run()
     TProgress_Form progress(this);
     progress.Label_Fejresz()->setText(windowTitle());
     progress.show();
-    auto result = UseDeposits(m_data, [&progress](int done, int total) {
+    m_stop = false;
+    m_guard->begin();
+    auto result = UseDeposits(m_data, [this, &progress](int done, int total) {
         if (done == 0)
             progress.DuckInit(total);
         progress.DuckRepaint(done);
-        return false;
+        return m_stop.load();
     });
     progress.hide();
     // However the run ended, the list is read again and the closing message shown; an
@@ -89,6 +94,13 @@ void TLettfelhasznlsForm::run()
         tell(this, DialogCaption(), result.error());
     Felhasznalas->setEnabled(true);
     Kilepes->setEnabled(true);
+    m_guard->end();
+}
+
+void TLettfelhasznlsForm::reject()
+{
+    if (m_guard->mayClose())
+        QDialog::reject();
 }
 
 } // namespace tovrin

@@ -3,6 +3,7 @@
 // that no invoice has used up yet) and the run that pays the partners' open invoices from
 // them, oldest first.
 #include <QDialog>
+#include <atomic>
 #include <functional>
 
 class QAction;
@@ -11,6 +12,7 @@ class QTableView;
 
 namespace tovrin {
 
+class RunGuard;
 class TDMData;
 
 class TLettfelhasznlsForm : public QDialog {
@@ -29,6 +31,10 @@ public:
     void reload();
     void run();
     QStandardItemModel *model() const { return m_model; }
+    // Closing during the run asks: stop it (the deposits used so far stay used) or keep the
+    // window open. Tests answer through the guard.
+    RunGuard *runGuard() const { return m_guard; }
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -36,6 +42,8 @@ protected:
 private:
     TDMData &m_data;
     QStandardItemModel *m_model;
+    RunGuard *m_guard = nullptr;
+    std::atomic_bool m_stop{false};
 };
 
 } // namespace tovrin

@@ -2,6 +2,7 @@
 #include "core/ui/datebox.h"
 #include "core/ui/messages.h"
 #include "core/ui/progressform.h"
+#include "core/ui/runguard.h"
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,6 +59,15 @@ TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::TNAV_adohatosagi_elleno
     g->addLayout(buttons, 2, 0, 1, 4);
     resize(549, 158);
     m_progress = new TProgress_Form(this);
+    // The export cannot be stopped part-way; closing waits for its end.
+    m_guard = new RunGuard(this, {});
+    m_guard->setTell([this](QWidget *p, const QString &caption, const QString &text) { m_hooks.tell(p, caption, text); });
+}
+
+void TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::reject()
+{
+    if (m_guard->mayClose())
+        QDialog::reject();
 }
 
 void TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::prepareShow()
@@ -105,6 +115,7 @@ void TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::StartExecute()
                                           QStringLiteral("Xml formátumú NAV feladás (*.xml)"), QStringLiteral("XML"));
     if (path.isEmpty())
         return;
+    RunGuard::Running running(*m_guard);
     const AuditSelection s = selection();
     AuditExportService service(m_data);
     AuditExportControl control;

@@ -12,7 +12,7 @@ class QRadioButton;
 namespace tovrin {
 
 class DateBox;
-
+class RunGuard;
 class TProgress_Form;
 
 class TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm : public QDialog {
@@ -36,11 +36,14 @@ public:
     AuditSelection selection() const;
     // "Adatszolgáltatás elkészítése".
     void StartExecute();
+    // Closing while the export runs says it cannot be interrupted.
+    void reject() override;
 
 private:
     TDMData &m_data;
     TaxAuthorityHooks m_hooks;
     TProgress_Form *m_progress = nullptr;
+    RunGuard *m_guard = nullptr;
 };
 
 } // namespace tovrin
