@@ -49,6 +49,10 @@ TEST_F(Screenshots, DISABLED_MainWindowInEveryTheme)
     const int k = scalar(QStringLiteral("INSERT INTO szamla (szamla_bizonylatszam, szamla_datum, nav_kuldendo) VALUES ('00000017', current_date - 5, 1) RETURNING kod")).toInt();
     exec(QStringLiteral("INSERT INTO nav_invoices (fej_kod, invoice_status, abort_error_codes, deleted_trans) VALUES (%1, 'ABORTED', 'HIBA', 0)").arg(k));
     exec(QStringLiteral("INSERT INTO szamla (szamla_bizonylatszam, szamla_datum, nav_kuldendo) VALUES ('00000018', current_date - 4, 1)"));
+    // The longest operation names the log holds.
+    exec(QStringLiteral("INSERT INTO _masterlog (datum, ido, felhasznalo, muvelet, leiras) VALUES"
+                        " (current_date, '8:00:00', 'admin2', 'SZÁMLA NYOMTATÁS KEZDÉSE  ', ''),"
+                        " (current_date, '8:05:00', 'admin2', 'SZÁMLA NYOMTATÁS LEÁLLÍTÁS  ', '')"));
     exec(QStringLiteral("INSERT INTO _buttons (userid, button, caption, iconno, menuobject) VALUES "
                         "('admin2', 0, 'Kilép', 2, 'Kilps1'), ('admin2', 1, '|', 0, 'nil'), ('admin2', 2, 'Partnerek', 49, 'Partnertrzs1'),"
                         "('admin2', 3, 'Szerződés', 44, 'Szerzds1'), ('admin2', 4, 'Előszámla', 45, 'Elszmlakszts1'),"

@@ -158,6 +158,7 @@ TEST_F(RegisterWindowTest, InvoicingRunWithItsDates)
     TSzamla_listaForm *w = windows->szamlaLista();
     w->prepareShow();
     ASSERT_EQ(w->list()->model()->rowCount(), 3);
+    ASSERT_EQ(w->Tabs->count(), 2);
     fillSheet([&](TSzamlazasForm *sheet) {
         EXPECT_TRUE(sheet->CheckBox_group->isChecked());
         EXPECT_TRUE(sheet->CheckBox_Print->isChecked());
@@ -191,6 +192,10 @@ TEST_F(RegisterWindowTest, InvoicingRunWithItsDates)
     EXPECT_EQ(w->list()->model()->rowCount(), 0);
     EXPECT_FALSE(w->Leallitas->isVisible());
     EXPECT_TRUE(w->Szamlazas->isEnabled());
+    // The first document of the second kind brings its tab, named by default.
+    ASSERT_EQ(w->Tabs->count(), 3);
+    EXPECT_EQ(w->Tabs->tabText(2), QStringLiteral("BIZONYLAT"));
+    EXPECT_EQ(w->tab(), RegisterTab::Eloszamlak);
 
     // The invoices are on their tabs; the search finds them with their open amount.
     w->setTab(RegisterTab::Szamlak);

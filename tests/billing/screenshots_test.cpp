@@ -13,13 +13,22 @@
 #include "billing/ui/tszamlazasform.h"
 #include "billing/ui/tszamla_archivalas_pdfform.h"
 #include "billing/ui/tszlaprintform.h"
+#include "billing/ui/invoiceprintactions.h"
+#include "billing/ui/tcsekknyomtatasform.h"
+#include "billing/ui/tsztorno_dialogform.h"
 #include "core/session.h"
+#include "core/ui/messages.h"
+#include "core/ui/runguard.h"
 #include "db/demo/demodata.h"
 #include "db/tdmdata.h"
 #include "db_fixture.h"
 #include <QApplication>
 #include "core/ui/datebox.h"
+#include <QCheckBox>
 #include <QDir>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -153,6 +162,116 @@ TEST_F(BillingScreenshots, DISABLED_OneBillingMonth)
     archive.refresh();
     archive.show();
     save(&archive, QStringLiteral("11_archivalas"));
+}
+
+// Storno, the register after it, a second-kind document without a name, the invoicing run's
+// report, the cheque run and the question of a window closed during a run.
+TEST_F(BillingScreenshots, DISABLED_StornoChequesAndClosingDuringARun)
+{
+    QDir().mkpath(m_dir);
+    DemoOptions opt;
+    opt.contracts = 120;
+    ASSERT_TRUE(DemoDataGenerator().generate(db(), opt).ok());
+    Session session;
+    session.userId = QStringLiteral("clerk");
+    session.openYear = QDate::currentDate().year();
+    session.dataRecLimit = 50;
+    TDMData data(session);
+    ASSERT_TRUE(data.StartData(settings()));
+    // The real message boxes, each photographed and closed as it comes up.
+    int shot = 0;
+    bool yes = false;
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [this, &shot, &yes] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        save(box, QStringLiteral("20_uzenet_%1").arg(++shot, 2, 10, QLatin1Char('0')));
+        for (QAbstractButton *b : box->buttons())
+            if (yes && b->text() == QStringLiteral("Igen")) {
+                b->click();
+                return;
+            }
+        // Otherwise the safe answer: "Nem", OK, or keep the window.
+        if (QAbstractButton *b = box->escapeButton())
+            b->click();
+        else
+            box->reject();
+    });
+    timer->start();
+    WindowHooks hooks;
+    hooks.ask = [](QWidget *parent, const QString &caption, const QString &text) {
+        if (caption == QStringLiteral("Számlázás"))
+            return true;
+        return AskYesNo(parent, caption, text);
+    };
+    BillingWindows windows(data, nullptr, hooks);
+
+    TEloszamlaForm *e = windows.eloszamla();
+    e->prepareShow();
+    e->Eloszamla_Keszites();
+    e->hide();
+
+    TSzamla_listaForm *reg = windows.szamlaLista();
+    reg->prepareShow();
+    reg->resize(1400, 700);
+    reg->show();
+    auto *sheet = new QTimer(qApp);
+    sheet->setInterval(5);
+    QObject::connect(sheet, &QTimer::timeout, sheet, [sheet] {
+        if (auto *d = qobject_cast<TSzamlazasForm *>(QApplication::activeModalWidget())) {
+            sheet->stop();
+            sheet->deleteLater();
+            d->CheckBox_Print->setChecked(false);
+            d->Button_Indul->click();
+        }
+    });
+    sheet->start();
+    reg->invoiceRun();
+
+    // The storno dialog, its question, and the register afterwards.
+    reg->setTab(RegisterTab::Szamlak);
+    const int kod = reg->currentKod();
+    ASSERT_GT(kod, 0);
+    windows.hooks().ask = {};
+    yes = true;
+    StornoInvoice(data, windows.hooks(), reg, kod, [this](TSztorno_dialogForm &d) {
+        d.Memo_Indok->setPlainText(QStringLiteral("Téves mérőállás alapján készült."));
+        d.show();
+        save(&d, QStringLiteral("21_sztorno_dialog"));
+        d.Button_Rogzites->click();
+        return d.result() == QDialog::Accepted;
+    });
+    yes = false;
+    reg->refresh(false);
+    save(reg, QStringLiteral("22_bizonylatok_sztorno_utan"));
+    // A second storno of the storno document is refused.
+    StornoInvoice(data, windows.hooks(), reg, scalar(QStringLiteral("select kod from szamla where szamla_sztornozo")).toInt());
+    reg->setTab(RegisterTab::MasodBiz);
+    save(reg, QStringLiteral("23_bizonylatok_nev_nelkul"));
+    reg->hide();
+
+    // The cheques of the month.
+    QTemporaryDir dir;
+    TCsekkNyomtatasForm cheques(data, windows.hooks());
+    cheques.prepare();
+    cheques.setFileNameAsker([&dir](QWidget *) { return dir.filePath(QStringLiteral("csekk")); });
+    cheques.show();
+    cheques.DateEdit_tol->setDate(QDate::currentDate().addDays(-40));
+    cheques.DateEdit_ig->setDate(QDate::currentDate().addDays(40));
+    cheques.Button_Feladas->click();
+    save(&cheques, QStringLiteral("24_csekk_kesz"));
+    cheques.hide();
+
+    // Closing the generation window while a run goes on.
+    e->show();
+    e->runGuard()->begin();
+    e->close();
+    e->runGuard()->end();
+    e->hide();
+    timer->stop();
+    timer->deleteLater();
 }
 
 } // namespace

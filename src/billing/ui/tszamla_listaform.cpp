@@ -164,7 +164,7 @@ void TSzamla_listaForm::buildUi()
         m_layout = new GridLayoutController(*file, this, DBGridMAIN);
     KeepHeaderAcrossResets(DBGridMAIN, [this] {
         ApplyColumns(DBGridMAIN, registerColumns());
-        const QList<int> widths = {90, 90, 190, 230, 230, 170, 80, 80, 80, 80, 70, 80, 70, 80, 70, 110, 110};
+        const QList<int> widths = {130, 90, 190, 230, 230, 170, 80, 80, 80, 80, 70, 80, 70, 80, 70, 110, 110};
         for (int i = 0; i < widths.size(); ++i)
             DBGridMAIN->setColumnWidth(i, widths[i]);
         if (m_layout)
@@ -211,6 +211,20 @@ void TSzamla_listaForm::prepareShow()
         Tabs->removeTab(0);
     Tabs->addTab(QStringLiteral("Előszámlák"));
     Tabs->addTab(QStringLiteral("Számlák"));
+    addSecondKindTab();
+    Tabs->setCurrentIndex(0);
+    m_switching = false;
+    if (auto st = FillClassList(CheckListBox_Besorolas, m_windows.data().ZConnection()); !st)
+        HookError(m_windows.hooks(), this, st.error());
+    defaultFilters();
+    m_list->setLimitOff(false);
+    tabChanged();
+}
+
+void TSzamla_listaForm::addSecondKindTab()
+{
+    if (Tabs->count() > int(RegisterTab::MasodBiz))
+        return;
     // The second kind's tab: when the setting names the kind, and also when documents of
     // that series exist without a name (they must stay listed, viewable and cancellable).
     const TMainTable &config = m_windows.data().session().config;
@@ -223,15 +237,12 @@ void TSzamla_listaForm::prepareShow()
             HookError(m_windows.hooks(), this, any.error());
         second = any && any.value().toBool();
     }
-    if (second)
+    if (second) {
+        const bool switching = m_switching;
+        m_switching = true;
         Tabs->addTab(SecondDocumentName(config));
-    Tabs->setCurrentIndex(0);
-    m_switching = false;
-    if (auto st = FillClassList(CheckListBox_Besorolas, m_windows.data().ZConnection()); !st)
-        HookError(m_windows.hooks(), this, st.error());
-    defaultFilters();
-    m_list->setLimitOff(false);
-    tabChanged();
+        m_switching = switching;
+    }
 }
 
 void TSzamla_listaForm::defaultFilters()
@@ -470,6 +481,8 @@ void TSzamla_listaForm::invoiceRun()
             numbered << d.kod;
         hooks.printInvoices(this, numbered, copies);
     }
+    // The run may have numbered the first documents of the second kind.
+    addSecondKindTab();
     const int last = result && !result.value().numbered.isEmpty() ? result.value().numbered.last().kod : 0;
     refresh(false);
     if (last > 0 && m_list->rowOfKey(last) < 0 && m_list->model()->rowCount() > 0)

@@ -100,6 +100,8 @@ protected:
 private:
     void buildUi();
     void defaultFilters();
+    // The tab of the second document kind, when it is due and not shown yet.
+    void addSecondKindTab();
     void tabChanged();
     void listLoaded();
     void updateActions();
