@@ -48,6 +48,11 @@ TSztorno_dialogForm::TSztorno_dialogForm(QWidget *parent) : QDialog(parent)
 
 void TSztorno_dialogForm::accept()
 {
+    // The dates are read before the storno is made: one that does not read is refused.
+    if (Status dates = CheckDateBoxes(this); !dates) {
+        tell(this, InputErrorCaption(), dates.error());
+        return;
+    }
     if (IsBlankInput(reason())) {
         tell(this, QStringLiteral("Tétel felviteli hiba"), QStringLiteral("A sztornózás indoka nem maradhat üresen!"));
         Memo_Indok->setFocus();
@@ -70,16 +75,6 @@ void TSztorno_dialogForm::prepare(const QString &number, const QDate &teljDatum,
     DateEdit_Telj->setDate(teljDatum.isValid() ? teljDatum : QDate::currentDate());
     DateEdit_Fizhat->setDate(fizhatDatum.isValid() ? fizhatDatum : QDate::currentDate());
     Memo_Indok->setFocus();
-}
-
-void TSztorno_dialogForm::accept()
-{
-    // The dates are read before the storno is made: one that does not read is refused.
-    if (Status dates = CheckDateBoxes(this); !dates) {
-        ShowMessage(this, InputErrorCaption(), dates.error(), QMessageBox::Warning);
-        return;
-    }
-    QDialog::accept();
 }
 
 QString TSztorno_dialogForm::reason() const { return Memo_Indok->toPlainText(); }

@@ -23,11 +23,8 @@ public:
     QString reason() const;
     QDate teljDatum() const;
     QDate fizhatDatum() const;
-    // "Rögzítés": refused while a date does not read.
-    void accept() override;
-
-    // "Rögzítés és a bizonylat sztornózása": the reason is required, then the clerk confirms;
-    // a missing reason or a "no" keeps the dialog open.
+    // "Rögzítés és a bizonylat sztornózása": refused while a date does not read; the reason is
+    // required, then the clerk confirms. A refusal or a "no" keeps the dialog open.
     void accept() override;
 
     // The message and the Yes/No question of accept (the caller passes its hooks; by
