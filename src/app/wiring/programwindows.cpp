@@ -30,6 +30,7 @@ void ConnectSubsystems(TFormPropMan &mainWindow, Session &session, TDMData &data
     ConnectBilling(mainWindow, session, data, shared);
     ConnectTaxAuthority(mainWindow, session, data, shared);
     ConnectPayments(mainWindow, session, data, shared);
+    ConnectBanking(mainWindow, session, data, shared);
 }
 
 } // namespace tovrin

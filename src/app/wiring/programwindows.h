@@ -38,5 +38,6 @@ void ConnectMasterData(TFormPropMan &mainWindow, Session &session, TDMData &data
 void ConnectBilling(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
 void ConnectTaxAuthority(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
 void ConnectPayments(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
+void ConnectBanking(TFormPropMan &mainWindow, Session &session, TDMData &data, ProgramWindows &shared);
 
 } // namespace tovrin
