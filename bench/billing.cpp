@@ -4,18 +4,18 @@
 //   generation  - the current month for every monthly contract (both monthly frequencies),
 //   invoicing   - numbering every pre-invoice made,
 //   floor       - the very same szamla, tetel and idoszak rows written with one COPY per table
-//                 into empty copies of the three tables (and, for reference, the same COPY into
-//                 the real tables with their triggers and foreign keys, rolled back),
-// each timed; generation and invoicing are printed with their ratio to the floor and the
-// client's peak memory during each. Each size runs --repeat rounds (default 3) on the same data
-// and reports the best time of each step, which keeps a busy machine's noise out of the ratios.
-// Databases are dropped afterwards unless --keep is given; --no-read-ahead makes generation read
-// and write on its own connection only (no reader and no second writer), for comparison.
-//   tovrin_bench_billing [contracts ...] [--repeat N] [--keep] [--no-read-ahead]
+//                 into empty copies of the three tables (no keys, no triggers),
+//   real tables - the same COPY into the real tables with their indexes, foreign keys and
+//                 triggers, rolled back,
+// each timed; generation is printed with its ratio to both COPYs, generation and invoicing
+// with the client's peak memory during each. Each size runs --repeat rounds (default 3) on the
+// same data and reports the best time of each step, which keeps a busy machine's noise out of
+// the ratios. Databases are dropped afterwards unless --keep is given.
+//   tovrin_bench_billing [contracts ...] [--repeat N] [--keep]
 #include "billing/invoicing.h"
-#include "billing/pgcopy.h"
 #include "billing/preinvoiceengine.h"
 #include "db/connection.h"
+#include "db/pgcopy.h"
 #include "db/demo/demodata.h"
 #include "db/migrator.h"
 #include <QCoreApplication>
@@ -63,8 +63,6 @@ double peakMemoryMb()
 
 const char *kTables[] = {"szamla", "tetel", "idoszak"};
 
-bool readAhead = true;
-
 struct Round {
     int listed = 0;
     int made = 0;
@@ -90,7 +88,6 @@ bool measureRound(QSqlDatabase db, const QList<int> &classes, const QDate &today
         GenerationOptions go;
         go.today = today;
         PreInvoiceEngine engine(db);
-        engine.setReadAhead(readAhead);
         auto g = engine.run(sel, go);
         if (!g.ok() || !g.value().error.isEmpty()) {
             std::fprintf(stderr, "generation: %s\n", qPrintable(g.ok() ? g.value().error : g.error()));
@@ -104,10 +101,10 @@ bool measureRound(QSqlDatabase db, const QList<int> &classes, const QDate &today
 
     // The rows just written, for the floors.
     QByteArray rows[3];
-    DbFailure f;
+    Status f;
     for (int i = 0; i < 3; ++i)
-        if (!copyOut(db, QStringLiteral("select * from %1").arg(QString::fromLatin1(kTables[i])), &rows[i], &f)) {
-            std::fprintf(stderr, "copy out: %s\n", qPrintable(f.message));
+        if (f = db::copyOut(db, QStringLiteral("select * from %1").arg(QString::fromLatin1(kTables[i])), &rows[i]); !f) {
+            std::fprintf(stderr, "copy out: %s\n", qPrintable(f.error()));
             return false;
         }
     {
@@ -120,7 +117,7 @@ bool measureRound(QSqlDatabase db, const QList<int> &classes, const QDate &today
     bool ok = true;
     const QByteArray floorTables[3] = {"bench_floor.szamla", "bench_floor.tetel", "bench_floor.idoszak"};
     for (int i = 0; i < 3 && ok; ++i)
-        ok = copyInData(db, floorTables[i].constData(), nullptr, rows[i], &f);
+        ok = (f = db::copyInData(db, floorTables[i].constData(), nullptr, rows[i])).ok();
     ok = ok && db.commit();
     r.floor = t.elapsed() / 1000.0;
     // The same COPY into the real tables with their indexes, triggers and foreign keys,
@@ -129,14 +126,14 @@ bool measureRound(QSqlDatabase db, const QList<int> &classes, const QDate &today
         ok = run(db, QStringLiteral("TRUNCATE szamla, tetel, idoszak"));
         t.restart();
         for (int i = 0; i < 3 && ok; ++i)
-            ok = copyInData(db, kTables[i], nullptr, rows[i], &f);
+            ok = (f = db::copyInData(db, kTables[i], nullptr, rows[i])).ok();
         r.schema = t.elapsed() / 1000.0;
         db.rollback();
     }
     for (QByteArray &b : rows)
         b = QByteArray();
     if (!ok) {
-        std::fprintf(stderr, "floor: %s %s\n", qPrintable(f.message), qPrintable(db.lastError().text()));
+        std::fprintf(stderr, "floor: %s %s\n", qPrintable(f.error()), qPrintable(db.lastError().text()));
         return false;
     }
 
@@ -168,7 +165,7 @@ int measure(int contracts, int repeat, bool keep)
     const QString connName = uniqueConnectionName(QStringLiteral("bench"));
     int rc = 1;
     {
-        auto conn = openConnection(settingsFor(name), connName);
+        auto conn = openConnection(settingsFor(name), connName, Isolation::ReadCommitted);
         if (!conn.ok()) {
             std::fprintf(stderr, "%s\n", qPrintable(conn.error()));
         } else {
@@ -215,10 +212,10 @@ int measure(int contracts, int repeat, bool keep)
                     std::printf("monthly contracts listed %d, pre-invoices %d, items %d, documents numbered %d\n", best.listed,
                                 best.made, best.items, best.numbered);
                     std::printf("floor (COPY szamla, tetel, idoszak): %7.2f s\n", best.floor);
-                    std::printf("same COPY into the real tables     : %7.2f s  %5.2f x floor (indexes, triggers, foreign keys)\n",
+                    std::printf("same COPY into the real tables     : %7.2f s  %5.2f x floor (indexes, foreign keys, triggers)\n",
                                 best.schema, best.schema / best.floor);
-                    std::printf("generation                         : %7.2f s  %5.2f x floor  peak %6.1f MB\n",
-                                best.generation, best.generation / best.floor, best.generationPeak);
+                    std::printf("generation                         : %7.2f s  %5.2f x floor  %5.2f x real-table COPY  peak %6.1f MB\n",
+                                best.generation, best.generation / best.floor, best.generation / best.schema, best.generationPeak);
                     std::printf("invoicing                          : %7.2f s  %5.2f x floor  peak %6.1f MB\n",
                                 best.invoicing, best.invoicing / best.floor, best.invoicingPeak);
                     rc = 0;
@@ -249,12 +246,10 @@ int main(int argc, char **argv)
             keep = true;
         else if (a == QLatin1String("--repeat") && i + 1 < args.size() && args[i + 1].toInt() > 0)
             repeat = args[++i].toInt();
-        else if (a == QLatin1String("--no-read-ahead"))
-            readAhead = false;
         else if (a.toInt() > 0)
             sizes << a.toInt();
         else {
-            std::fprintf(stderr, "usage: tovrin_bench_billing [contracts ...] [--repeat N] [--keep] [--no-read-ahead]\n");
+            std::fprintf(stderr, "usage: tovrin_bench_billing [contracts ...] [--repeat N] [--keep]\n");
             return 2;
         }
     }

@@ -47,7 +47,7 @@ bool databaseExists()
     const QString conn = uniqueConnectionName(QStringLiteral("bench_admin"));
     bool exists = false;
     {
-        auto db = openConnection(settingsFor(QStringLiteral("postgres")), conn);
+        auto db = openConnection(settingsFor(QStringLiteral("postgres")), conn, Isolation::ReadCommitted);
         if (db.ok()) {
             QSqlQuery q(db.value());
             q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));

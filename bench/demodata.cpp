@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     const QString conn = uniqueConnectionName(QStringLiteral("bench"));
     int rc = 0;
     {
-        auto db = openConnection(settingsFor(name), conn);
+        auto db = openConnection(settingsFor(name), conn, Isolation::ReadCommitted);
         if (!db.ok()) {
             std::fprintf(stderr, "%s\n", qPrintable(db.error()));
             rc = 1;

@@ -70,7 +70,7 @@ int main(int argc, char **argv)
         return 1;
     int rc = 0;
     {
-        auto db = openConnection(settingsFor(name), QStringLiteral("bench"));
+        auto db = openConnection(settingsFor(name), QStringLiteral("bench"), Isolation::ReadCommitted);
         if (!db || !Migrator(db.value()).migrate().ok() || !fill(db.value(), n)) {
             std::fprintf(stderr, "set-up failed\n");
             rc = 1;

@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     const QString conn = uniqueConnectionName(QStringLiteral("bench"));
     int rc = 0;
     {
-        auto opened = openConnection(settingsFor(name), conn);
+        auto opened = openConnection(settingsFor(name), conn, Isolation::ReadCommitted);
         QSqlDatabase db = opened.ok() ? opened.value() : QSqlDatabase();
         const int year = QDate::currentDate().year() - 1;
         DemoOptions opt;

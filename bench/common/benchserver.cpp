@@ -33,7 +33,7 @@ bool admin(const QString &sql)
     const QString conn = uniqueConnectionName(QStringLiteral("bench_admin"));
     bool ok = false;
     {
-        auto db = openConnection(settingsFor(QStringLiteral("postgres")), conn);
+        auto db = openConnection(settingsFor(QStringLiteral("postgres")), conn, Isolation::ReadCommitted);
         if (!db.ok()) {
             std::fprintf(stderr, "%s\n", qPrintable(db.error()));
         } else {

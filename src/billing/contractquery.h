@@ -1,40 +1,55 @@
 #pragma once
-// The statement pieces the contract list and a generation run share (internal to billing).
+// The statement pieces the contract list and a generation run share, and the readers of their
+// rows (internal to billing). The readers find every column by its name in the result, so
+// the select lists below may change without them.
 #include "billing/contractselection.h"
 #include "billing/pricing.h"
-#include "core/result.h"
-#include <QSqlQuery>
+#include "db/resultview.h"
 #include <QString>
 #include <QVariantList>
 
-namespace tovrin::db {
-class ResultView;
-}
-
 namespace tovrin::contractquery {
 
-// The contract columns readContract reads (0..31) and the joins that make a contract billable.
+// The contract columns, each under the name ContractReader reads, and the joins that make a
+// contract billable.
 extern const char *const kContractColumns;
 extern const char *const kContractJoins;
+// The property's one-line description, for the list: "..., <this> as ingatlan_adatsor".
+extern const char *const kAdatsorColumn;
 
 // "  where ..." of the selection; its values are appended to params in order.
 QString selectionWhere(const ContractSelection &s, QVariantList &params);
 // The list order ("sz.fizeto_neve asc, sz.kod") from the allowed columns only.
 QString orderClause(const ContractSelection &s);
 
-// db::exec with the rows streamed (forward-only).
-Status prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params);
+// Contracts from a result of kContractColumns (with ingatlan_adatsor when it has one).
+class ContractReader {
+public:
+    explicit ContractReader(const db::ResultView &rows);
+    // The first column the result lacks (empty when it has them all).
+    const QString &missing() const { return m_fields.missing(); }
+    ContractData read(int row) const;
 
-// A contract row of kContractColumns; with withAdatsor column 32 holds the property line.
-ContractData readContract(const QSqlQuery &q, bool withAdatsor);
-// The same from a whole result read straight from libpq (row `row`).
-ContractData readContract(const db::ResultView &v, int row, bool withAdatsor);
+private:
+    db::RecordReader<ContractData> m_fields;
+    int m_hatarnap, m_tulajKod, m_adatsor;
+};
 
-// Contract item columns with their service item and VAT rate (the contract key first) and the
-// joins behind them ("from szerzodestetel st ..."); readItem reads them from column `at` on.
+// Contract item columns with their service item and VAT rate, under the names ItemReader
+// reads (the contract's key as szerzodeskod), and the joins behind them ("from szerzodestetel st ...").
 extern const char *const kItemColumns;
 extern const char *const kItemJoins;
-ContractItem readItem(const QSqlQuery &q, int at);
-ContractItem readItem(const db::ResultView &v, int row, int at);
+
+class ItemReader {
+public:
+    explicit ItemReader(const db::ResultView &rows);
+    const QString &missing() const { return m_fields.missing(); }
+    ContractItem read(int row) const;
+    int contract(int row) const { return m_fields.rows().integer(row, m_contract); }
+
+private:
+    db::RecordReader<ContractItem> m_fields;
+    int m_contract, m_afaKulcs;
+};
 
 } // namespace tovrin::contractquery

@@ -64,7 +64,7 @@ const char *const kContractColumns =
     " sz.jogviszony_kezdete, sz.jogviszony_vege, sz.jogviszony_lejarta, sz.szamlaszam, sz.penzintezet,"
     " sz.fizetesmod, sz.partnerkod, sz.ingatlankod, sz.megjegyzes_szlara, sz.fizetesihatarnap,"
     " sz.masodbiz, sz.ingatlan_besorolaskod, i.utcakod, i.hazszam, p.f_nev, p.f_azon, p.tulaj_kod,"
-    " b.penzintezet, f.fizetesmod, f.t_tipus1, u.t_nev, u.telepules";
+    " b.penzintezet as penzintezet_nev, f.fizetesmod as fizetesmod_nev, f.t_tipus1, u.t_nev, u.telepules";
 
 const char *const kContractJoins =
     "  from szerzodes sz"
@@ -73,6 +73,8 @@ const char *const kContractJoins =
     "  join penzintezet b on b.kod = sz.penzintezet"
     "  join fizetesmodtorzs f on f.kod = sz.fizetesmod"
     "  join utcakod u on u.kod = i.utcakod";
+
+const char *const kAdatsorColumn = ", get_ingatlan_adatsor(sz.ingatlankod, false) as ingatlan_adatsor";
 
 QString selectionWhere(const ContractSelection &s, QVariantList &params)
 {
@@ -99,122 +101,104 @@ QString orderClause(const ContractSelection &s)
         + QStringLiteral(", sz.kod");
 }
 
-Status prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params) { return db::exec(q, sql, params, db::Rows::ForwardOnly); }
-
 namespace {
 
-// One row of a result, read through QSqlQuery (a streamed read) or straight from libpq's
-// text (a whole batch); the contract and item readers are written once over either.
-struct QueryRow {
-    const QSqlQuery &q;
-    QString text(int c) const { return q.value(c).toString(); }
-    int integer(int c) const { return q.value(c).toInt(); }
-    double real(int c) const { return q.value(c).toDouble(); }
-    QDate date(int c) const { return q.value(c).toDate(); }
-    bool isNull(int c) const { return q.isNull(c); }
+using db::Field;
+
+const Field<ContractData> kContractFields[] = {
+    {"kod", &ContractData::kod},
+    {"fizeto_neve", &ContractData::fizetoNeve},
+    {"fizeto_iszam", &ContractData::fizetoIszam},
+    {"fizeto_telepules", &ContractData::fizetoTelepules},
+    {"fizeto_utca", &ContractData::fizetoUtca},
+    {"fizeto_neve_csekk", &ContractData::fizetoNeveCsekk},
+    {"cimzett_neve", &ContractData::cimzettNeve},
+    {"cimzett_iszam", &ContractData::cimzettIszam},
+    {"cimzett_telepules", &ContractData::cimzettTelepules},
+    {"cimzett_utca", &ContractData::cimzettUtca},
+    {"jogviszony_kezdete", &ContractData::jogviszonyKezdete},
+    {"jogviszony_vege", &ContractData::jogviszonyVege},
+    {"jogviszony_lejarta", &ContractData::jogviszonyLejarta},
+    {"szamlaszam", &ContractData::szamlaszam},
+    {"penzintezet", &ContractData::penzintezet},
+    {"fizetesmod", &ContractData::fizetesmod},
+    {"partnerkod", &ContractData::partnerKod},
+    {"ingatlankod", &ContractData::ingatlanKod},
+    {"megjegyzes_szlara", &ContractData::megjegyzesSzlara},
+    {"fizetesihatarnap", &ContractData::fizetesihatarnap},
+    {"masodbiz", &ContractData::masodbiz},
+    {"ingatlan_besorolaskod", &ContractData::besorolasKod},
+    {"utcakod", &ContractData::utcaKod},
+    {"hazszam", &ContractData::hazszam},
+    {"f_nev", &ContractData::partnerNev},
+    {"f_azon", &ContractData::partnerAzon},
+    {"tulaj_kod", &ContractData::partnerTulajKod},
+    {"penzintezet_nev", &ContractData::penzintezetNev},
+    {"fizetesmod_nev", &ContractData::fizetesmodNev},
+    {"t_tipus1", &ContractData::fizetesmodTipus},
+    {"t_nev", &ContractData::utcaNev},
+    {"telepules", &ContractData::telepules},
 };
 
-struct ViewRow {
-    const db::ResultView &v;
-    int row;
-    QString text(int c) const { return v.text(row, c); }
-    int integer(int c) const { return v.integer(row, c); }
-    double real(int c) const { return v.real(row, c); }
-    QDate date(int c) const { return v.date(row, c); }
-    bool isNull(int c) const { return v.isNull(row, c); }
+const Field<ContractItem> kItemFields[] = {
+    {"kod", &ContractItem::kod},
+    {"szolgtetelkod", &ContractItem::szolgtetelKod},
+    {"sorrend", &ContractItem::sorrend},
+    {"kezdete", &ContractItem::kezdete},
+    {"vege", &ContractItem::vege},
+    {"mennyiseg", &ContractItem::mennyiseg},
+    {"egysegar", &ContractItem::egysegar},
+    {"szazalek", &ContractItem::szazalek},
+    {"nev", &ContractItem::nev},
+    {"mee", &ContractItem::mee},
+    {"besorszam", &ContractItem::besorszam},
+    {"szolg_tipus", &ContractItem::szolgTipus},
+    {"afa_kod", &ContractItem::afaKod},
 };
-
-template <class Row>
-ContractData readContractFrom(const Row &q, bool withAdatsor)
-{
-    ContractData c;
-    c.kod = q.integer(0);
-    c.fizetoNeve = q.text(1);
-    c.fizetoIszam = q.text(2);
-    c.fizetoTelepules = q.text(3);
-    c.fizetoUtca = q.text(4);
-    c.fizetoNeveCsekk = q.text(5);
-    c.cimzettNeve = q.text(6);
-    c.cimzettIszam = q.text(7);
-    c.cimzettTelepules = q.text(8);
-    c.cimzettUtca = q.text(9);
-    c.jogviszonyKezdete = q.date(10);
-    c.jogviszonyVege = q.date(11);
-    c.jogviszonyLejarta = q.date(12);
-    c.szamlaszam = q.text(13);
-    c.penzintezet = q.integer(14);
-    c.fizetesmod = q.integer(15);
-    c.partnerKod = q.integer(16);
-    c.ingatlanKod = q.integer(17);
-    c.megjegyzesSzlara = q.text(18);
-    c.fizetesihatarnapNull = q.isNull(19);
-    c.fizetesihatarnap = q.integer(19);
-    c.masodbiz = q.text(20);
-    c.besorolasKod = q.integer(21);
-    c.utcaKod = q.integer(22);
-    c.hazszam = q.text(23);
-    c.partnerNev = q.text(24);
-    c.partnerAzon = q.text(25);
-    c.partnerTulajKodSet = !q.isNull(26);
-    c.partnerTulajKod = q.integer(26);
-    c.penzintezetNev = q.text(27);
-    c.fizetesmodNev = q.text(28);
-    c.fizetesmodTipus = q.integer(29);
-    c.utcaNev = q.text(30);
-    c.telepules = q.text(31);
-    if (withAdatsor)
-        c.ingatlanAdatsor = q.text(32);
-    return c;
-}
 
 } // namespace
 
-ContractData readContract(const QSqlQuery &q, bool withAdatsor) { return readContractFrom(QueryRow{q}, withAdatsor); }
-
-ContractData readContract(const db::ResultView &v, int row, bool withAdatsor)
+ContractReader::ContractReader(const db::ResultView &rows)
+    : m_fields(rows, kContractFields), m_hatarnap(rows.column("fizetesihatarnap")), m_tulajKod(rows.column("tulaj_kod")),
+      m_adatsor(rows.column("ingatlan_adatsor"))
 {
-    return readContractFrom(ViewRow{v, row}, withAdatsor);
+}
+
+ContractData ContractReader::read(int row) const
+{
+    ContractData c;
+    m_fields.read(row, c);
+    const db::ResultView &rows = m_fields.rows();
+    c.fizetesihatarnapNull = rows.isNull(row, m_hatarnap);
+    c.partnerTulajKodSet = !rows.isNull(row, m_tulajKod);
+    if (m_adatsor >= 0)
+        c.ingatlanAdatsor = rows.text(row, m_adatsor);
+    return c;
 }
 
 const char *const kItemColumns =
-    "st.szerzodeskod, st.kod, coalesce(st.szolgtetelkod, 0), coalesce(st.tipus, ''),"
-    " st.kezdete, st.vege, coalesce(st.mennyiseg, 0), coalesce(st.egysegar, 0),"
-    " coalesce(st.szazalek, 0), s.nev, s.mee, s.besorszam, coalesce(s.tipus, ''),"
-    " coalesce(s.afakulcs, 0), a.afa_kulcs";
+    "st.szerzodeskod, st.kod, coalesce(st.szolgtetelkod, 0) as szolgtetelkod, coalesce(st.tipus, '') as sorrend,"
+    " st.kezdete, st.vege, coalesce(st.mennyiseg, 0) as mennyiseg, coalesce(st.egysegar, 0) as egysegar,"
+    " coalesce(st.szazalek, 0) as szazalek, s.nev, s.mee, s.besorszam, coalesce(s.tipus, '') as szolg_tipus,"
+    " coalesce(s.afakulcs, 0) as afa_kod, a.afa_kulcs";
 
 const char *const kItemJoins =
     "  from szerzodestetel st"
     "  left join szolgtetel s on s.kod = st.szolgtetelkod"
     "  left join afa_kulcs a on a.kod = s.afakulcs";
 
-namespace {
-
-template <class Row>
-ContractItem readItemFrom(const Row &q, int at)
+ItemReader::ItemReader(const db::ResultView &rows)
+    : m_fields(rows, kItemFields), m_contract(rows.column("szerzodeskod")), m_afaKulcs(rows.column("afa_kulcs"))
 {
-    ContractItem it;
-    it.kod = q.integer(at + 1);
-    it.szolgtetelKod = q.integer(at + 2);
-    it.sorrend = q.text(at + 3);
-    it.kezdete = q.date(at + 4);
-    it.vege = q.date(at + 5);
-    it.mennyiseg = q.real(at + 6);
-    it.egysegar = q.real(at + 7);
-    it.szazalek = q.real(at + 8);
-    it.nev = q.text(at + 9);
-    it.mee = q.text(at + 10);
-    it.besorszam = q.text(at + 11);
-    it.szolgTipus = q.text(at + 12);
-    it.afaKod = q.integer(at + 13);
-    it.afaKulcs = afaKulcsSzam(q.text(at + 14));
-    return it;
 }
 
-} // namespace
-
-ContractItem readItem(const QSqlQuery &q, int at) { return readItemFrom(QueryRow{q}, at); }
-
-ContractItem readItem(const db::ResultView &v, int row, int at) { return readItemFrom(ViewRow{v, row}, at); }
+ContractItem ItemReader::read(int row) const
+{
+    ContractItem it;
+    m_fields.read(row, it);
+    it.afaKulcs = afaKulcsSzam(m_fields.rows().text(row, m_afaKulcs));
+    return it;
+}
 
 } // namespace contractquery
 
@@ -237,28 +221,45 @@ QString statuszSzoveg(int allapot)
     }
 }
 
+namespace {
+
+// Runs a contract statement and reads every row (the values straight from libpq's text).
+template <class Take>
+Status readContracts(QSqlDatabase db, const QString &sql, const QVariantList &params, Take take)
+{
+    QSqlQuery q(db);
+    if (Status s = db::exec(q, sql, params); !s)
+        return s;
+    const db::ResultView rows(q);
+    if (!rows.valid())
+        return Status::failure(QStringLiteral("A szerződések olvasása csak PostgreSQL kapcsolaton működik."));
+    const ContractReader reader(rows);
+    if (!reader.missing().isEmpty())
+        return Status::failure(QStringLiteral("Hiányzó oszlop a szerződések lekérdezésében: ") + reader.missing());
+    for (int r = 0; r < rows.rows(); ++r)
+        take(reader.read(r));
+    return Status::success();
+}
+
+} // namespace
+
 Result<QList<ContractData>> listContracts(QSqlDatabase db, const ContractSelection &selection)
 {
     QVariantList params;
-    const QString sql = QLatin1String(kContractColumns)
-        + QStringLiteral(", get_ingatlan_adatsor(sz.ingatlankod, false)") + QLatin1String(kContractJoins)
+    const QString sql = QLatin1String(kContractColumns) + QLatin1String(kAdatsorColumn) + QLatin1String(kContractJoins)
         + selectionWhere(selection, params) + QStringLiteral("  order by ") + orderClause(selection);
     // Diagnostic copy only; a work folder that cannot be written does not stop the list.
     (void)SaveSqlCopy(QStringLiteral("EloszamlaForm_SzerzodesZQuery.sql"), sql);
-    QSqlQuery q(db);
-    if (!prepareAndRun(q, sql, params))
-        return Result<QList<ContractData>>::failure(q.lastError().text());
     QList<ContractData> rows;
-    while (q.next())
-        rows << readContract(q, true);
-    q.finish();
+    if (Status s = readContracts(db, sql, params, [&](ContractData c) { rows << std::move(c); }); !s)
+        return Result<QList<ContractData>>(s);
     QList<int> keys;
     keys.reserve(rows.size());
     for (const ContractData &c : rows)
         keys << c.kod;
     auto biz = bizInfoOf(db, keys, selection.period);
     if (!biz)
-        return Result<QList<ContractData>>::failure(biz.error());
+        return Result<QList<ContractData>>(biz.status());
     for (ContractData &c : rows)
         c.biz = biz.value().value(c.kod);
     return rows;
@@ -269,18 +270,11 @@ Result<QHash<int, ContractData>> loadContracts(QSqlDatabase db, const QList<int>
     QHash<int, ContractData> out;
     if (keys.isEmpty())
         return out;
-    QString sql = QLatin1String(kContractColumns);
-    if (withAdatsor)
-        sql += QStringLiteral(", get_ingatlan_adatsor(sz.ingatlankod, false)");
-    sql += QLatin1String(kContractJoins) + QStringLiteral("  where sz.kod = any(?::int[])");
-    QSqlQuery q(db);
-    if (!prepareAndRun(q, sql, {db::keyArray(keys)}))
-        return Result<QHash<int, ContractData>>::failure(q.lastError().text());
+    const QString sql = QLatin1String(kContractColumns) + QLatin1String(withAdatsor ? kAdatsorColumn : "")
+        + QLatin1String(kContractJoins) + QStringLiteral("  where sz.kod = any(?::int[])");
     out.reserve(keys.size());
-    while (q.next()) {
-        ContractData c = readContract(q, withAdatsor);
-        out.insert(c.kod, std::move(c));
-    }
+    if (Status s = readContracts(db, sql, {db::keyArray(keys)}, [&](ContractData c) { out.insert(c.kod, std::move(c)); }); !s)
+        return Result<QHash<int, ContractData>>(s);
     return out;
 }
 
@@ -292,21 +286,16 @@ Result<QHash<int, TBizInfo>> bizInfoOf(QSqlDatabase db, const QList<int> &contra
         return out;
     const int from = period.start.year() * 12 + period.start.month();
     const int to = period.end.year() * 12 + period.end.month();
+    const QString sql = QStringLiteral("select i.szerzodeskod, s.kod, coalesce(s.szamla_bizonylatszam, '')"
+                                       "  from idoszak i join szamla s on s.kod = i.szamla_kod"
+                                       " where i.szerzodeskod = any(?::int[]) and i.ev * 12 + i.ho between ? and ?"
+                                       " order by i.szerzodeskod, i.ev, i.ho");
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select i.szerzodeskod, s.kod, coalesce(s.szamla_bizonylatszam, '')"
-                                  "  from idoszak i join szamla s on s.kod = i.szamla_kod"
-                                  " where i.szerzodeskod = any(?::int[]) and i.ev * 12 + i.ho between ? and ?"
-                                  " order by i.szerzodeskod, i.ev, i.ho")))
-        return Result<QHash<int, TBizInfo>>::failure(q.lastError().text());
     // Large lists go in slices, so that no statement carries an unbounded key list.
     constexpr qsizetype kSlice = 5000;
     for (qsizetype at = 0; at < contracts.size(); at += kSlice) {
-        q.addBindValue(db::keyArray(contracts.mid(at, kSlice)));
-        q.addBindValue(from);
-        q.addBindValue(to);
-        if (!q.exec())
-            return Result<QHash<int, TBizInfo>>::failure(q.lastError().text());
+        if (Status s = db::exec(q, sql, {db::keyArray(contracts.mid(at, kSlice)), from, to}, db::Rows::ForwardOnly); !s)
+            return Result<QHash<int, TBizInfo>>(s);
         while (q.next()) {
             const int contract = q.value(0).toInt();
             const int kod = q.value(1).toInt();

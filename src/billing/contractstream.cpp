@@ -1,25 +1,35 @@
 #include "billing/contractstream.h"
 #include "billing/contractquery.h"
-#include "db/pghandle.h"
+#include "db/query.h"
 #include "db/resultview.h"
-#include <libpq-fe.h>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QVariant>
 
 namespace tovrin {
 
 namespace {
 
 // Fixed names: one run at a time per connection, and a connection is one workstation's.
-const char *kKeyTable = "tovrin_eloszamla_kulcsok";
-const char *kContractCursor = "tovrin_eloszamla_szerzodes";
-const char *kItemCursor = "tovrin_eloszamla_tetel";
+// (The counts spliced into FETCH are this file's own integers: a cursor's FETCH takes no
+// bound value.)
+const QString kKeyTable = QStringLiteral("tovrin_eloszamla_kulcsok");
+const QString kContractCursor = QStringLiteral("tovrin_eloszamla_szerzodes");
+const QString kItemCursor = QStringLiteral("tovrin_eloszamla_tetel");
 
-QString name(const char *n) { return QString::fromLatin1(n); }
+// Each fetch is read whole, its values straight from libpq's text: a slice of two thousand
+// contracts is some sixty thousand values, and a QVariant for each cost more than the fetch.
+Status fetch(QSqlQuery &q, const QString &cursor, int n)
+{
+    if (Status s = db::exec(q, QStringLiteral("fetch forward %1 from %2").arg(qMax(n, 1)).arg(cursor)); !s)
+        return s;
+    if (!db::ResultView(q).valid())
+        return Status::failure(QStringLiteral("A szerződések olvasása csak PostgreSQL kapcsolaton működik."));
+    return Status::success();
+}
 
-// The batches are read from the libpq result itself, which only a QPSQL connection has.
-const QString kNeedsPostgres = QStringLiteral("A szerződések olvasása csak PostgreSQL kapcsolaton működik.");
+Status missingColumn(const QString &name)
+{
+    return Status::failure(QStringLiteral("Hiányzó oszlop a szerződések lekérdezésében: ") + name);
+}
 
 } // namespace
 
@@ -30,19 +40,18 @@ ContractStream::~ContractStream() { close(); }
 void ContractStream::close()
 {
     QSqlQuery q(m_db);
-    // Cursors left by an earlier run on this connection are closed too.
-    q.setForwardOnly(true);
-    if (q.exec(QStringLiteral("select name from pg_cursors where name in ('%1', '%2')").arg(name(kContractCursor), name(kItemCursor)))) {
+    // Cursors left by an earlier run on this connection are closed too. (Inside a failed
+    // transaction of the caller's nothing runs; its end closes them.)
+    if (db::exec(q, QStringLiteral("select name from pg_cursors where name in ('%1', '%2')").arg(kContractCursor, kItemCursor),
+                 {}, db::Rows::ForwardOnly)) {
         QStringList open;
         while (q.next())
             open << q.value(0).toString();
-        q.finish();
         for (const QString &c : open)
-            q.exec(c == name(kContractCursor) ? QStringLiteral("close ") + name(kContractCursor)
-                                              : QStringLiteral("close ") + name(kItemCursor));
+            (void)db::exec(q, QStringLiteral("close ") + (c == kContractCursor ? kContractCursor : kItemCursor));
     }
     if (m_open)
-        q.exec(QStringLiteral("truncate ") + name(kKeyTable));
+        (void)db::exec(q, QStringLiteral("truncate ") + kKeyTable);
     m_open = false;
     m_pending.clear();
     m_itemsDone = false;
@@ -52,35 +61,52 @@ Result<int> ContractStream::open(const ContractSelection &selection)
 {
     using namespace contractquery;
     close();
+    auto missing = db::value(m_db, QStringLiteral("select to_regclass('pg_temp.%1') is null").arg(kKeyTable));
+    if (!missing)
+        return Result<int>(missing.status());
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select to_regclass('pg_temp.%1') is null").arg(name(kKeyTable))) || !q.next())
-        return Result<int>::failure(q.lastError().text());
-    const bool missing = q.value(0).toBool();
-    q.finish();
-    if ((missing && !q.exec(QStringLiteral("create temp table %1 (rn integer primary key, kod integer not null)").arg(name(kKeyTable))))
-        || !q.exec(QStringLiteral("truncate ") + name(kKeyTable)))
-        return Result<int>::failure(q.lastError().text());
+    const QString prepare = missing.value().toBool()
+        ? QStringLiteral("create temp table %1 (rn integer primary key, kod integer not null)").arg(kKeyTable)
+        : QStringLiteral("truncate ") + kKeyTable;
+    if (Status s = db::exec(q, prepare); !s)
+        return Result<int>(s);
     m_open = true;
     QVariantList params;
     const QString insert = QStringLiteral("insert into %1 (rn, kod) select row_number() over (order by %2), sz.kod")
-                               .arg(name(kKeyTable), orderClause(selection))
+                               .arg(kKeyTable, orderClause(selection))
         + QLatin1String(kContractJoins) + selectionWhere(selection, params);
-    QSqlQuery ins(m_db);
-    if (!prepareAndRun(ins, insert, params))
-        return Result<int>::failure(ins.lastError().text());
-    const int count = ins.numRowsAffected();
-    ins.finish();
-    // Both cursors are filled once, when they are declared.
-    const QString contracts = QStringLiteral("declare %1 no scroll cursor with hold for ").arg(name(kContractCursor))
+    if (Status s = db::exec(q, insert, params); !s)
+        return Result<int>(s);
+    const int count = q.numRowsAffected();
+    // Both cursors are filled once, when they are declared (outside a transaction a cursor
+    // that outlives it is read in full at once).
+    const QString contracts = QStringLiteral("declare %1 no scroll cursor with hold for ").arg(kContractCursor)
         + QLatin1String(kContractColumns) + QStringLiteral(", k.rn") + QLatin1String(kContractJoins)
-        + QStringLiteral("  join %1 k on k.kod = sz.kod order by k.rn").arg(name(kKeyTable));
-    const QString items = QStringLiteral("declare %1 no scroll cursor with hold for select ").arg(name(kItemCursor))
+        + QStringLiteral("  join %1 k on k.kod = sz.kod order by k.rn").arg(kKeyTable);
+    const QString items = QStringLiteral("declare %1 no scroll cursor with hold for select ").arg(kItemCursor)
         + QLatin1String(kItemColumns) + QStringLiteral(", k.rn") + QLatin1String(kItemJoins)
-        + QStringLiteral("  join %1 k on k.kod = st.szerzodeskod order by k.rn, st.tipus, st.kod").arg(name(kKeyTable));
-    if (!q.exec(QStringLiteral("analyze ") + name(kKeyTable)) || !q.exec(contracts) || !q.exec(items))
-        return Result<int>::failure(q.lastError().text());
+        + QStringLiteral("  join %1 k on k.kod = st.szerzodeskod order by k.rn, st.tipus, st.kod").arg(kKeyTable);
+    for (const QString &sql : {QStringLiteral("analyze ") + kKeyTable, contracts, items})
+        if (Status s = db::exec(q, sql); !s)
+            return Result<int>(s);
     return count;
+}
+
+Status ContractStream::fetchItems(int n)
+{
+    QSqlQuery q(m_db);
+    if (Status s = fetch(q, kItemCursor, n); !s)
+        return s;
+    const db::ResultView rows(q);
+    const contractquery::ItemReader reader(rows);
+    const int rn = rows.column("rn");
+    if (!reader.missing().isEmpty() || rn < 0)
+        return missingColumn(rn < 0 ? QStringLiteral("rn") : reader.missing());
+    for (int r = 0; r < rows.rows(); ++r)
+        m_pending.append(Pending{rows.integer(r, rn), reader.contract(r), reader.read(r)});
+    if (rows.rows() == 0)
+        m_itemsDone = true;
+    return Status::success();
 }
 
 Result<ContractStream::Slice> ContractStream::next(int n)
@@ -88,73 +114,37 @@ Result<ContractStream::Slice> ContractStream::next(int n)
     Slice slice;
     if (!m_open)
         return slice;
-    // Each fetch is read whole and its values straight from libpq's text: a batch of a
-    // thousand contracts is some thirty thousand values, and a QVariant for each of them cost
-    // more than the fetch itself. The contracts and the items that follow them are asked for
-    // in one go, so that the server reads the items while the contracts are being read here.
-    // (The counts are this function's own integers, not data.)
-    PGconn *conn = db::pgConnection(m_db);
-    if (!conn)
-        return Result<Slice>::failure(kNeedsPostgres);
-    const QByteArray fetchItems = QStringLiteral("fetch forward %1 from %2").arg(qMax(5 * n, 500)).arg(name(kItemCursor)).toLatin1();
-    QByteArray sql = QStringLiteral("fetch forward %1 from %2").arg(qMax(n, 1)).arg(name(kContractCursor)).toLatin1();
-    if (!m_itemsDone)
-        sql += "; " + fetchItems;
-    if (!PQsendQuery(conn, sql.constData()))
-        return Result<Slice>::failure(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
-    // Every result of the statements is taken, whatever happens, before the connection is
-    // used again; the first failure is what the caller hears.
-    QString failure;
     int lastRn = 0;
-    bool first = true;
-    while (PGresult *r = PQgetResult(conn)) {
-        if (failure.isEmpty() && PQresultStatus(r) != PGRES_TUPLES_OK)
-            failure = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        if (failure.isEmpty()) {
-            const db::ResultView rows(r);
-            if (first) {
-                slice.contracts.reserve(rows.rows());
-                for (int row = 0; row < rows.rows(); ++row) {
-                    slice.contracts << contractquery::readContract(rows, row, false);
-                    lastRn = rows.integer(row, 32);
-                }
-            } else {
-                takeItems(rows);
-            }
+    {
+        QSqlQuery q(m_db);
+        if (Status s = fetch(q, kContractCursor, n); !s)
+            return Result<Slice>(s);
+        const db::ResultView rows(q);
+        const contractquery::ContractReader reader(rows);
+        const int rn = rows.column("rn");
+        if (!reader.missing().isEmpty() || rn < 0)
+            return Result<Slice>(missingColumn(rn < 0 ? QStringLiteral("rn") : reader.missing()));
+        slice.contracts.reserve(rows.rows());
+        for (int r = 0; r < rows.rows(); ++r) {
+            slice.contracts << reader.read(r);
+            lastRn = rows.integer(r, rn);
         }
-        first = false;
-        PQclear(r);
     }
-    if (!failure.isEmpty())
-        return Result<Slice>::failure(failure);
     if (slice.contracts.isEmpty())
         return slice;
+    // The items come in list order too; those of later contracts wait for their slice.
     slice.items.reserve(slice.contracts.size());
-    while (true) {
+    for (;;) {
         while (!m_pending.isEmpty() && m_pending.first().rn <= lastRn) {
             Pending p = m_pending.takeFirst();
             slice.items[p.contract].append(std::move(p.item));
         }
         if (!m_pending.isEmpty() || m_itemsDone)
             break;
-        QSqlQuery q(m_db);
-        q.setForwardOnly(false);
-        if (!q.exec(QString::fromLatin1(fetchItems)))
-            return Result<Slice>::failure(q.lastError().text());
-        const db::ResultView rows(q);
-        if (!rows.valid())
-            return Result<Slice>::failure(kNeedsPostgres);
-        takeItems(rows);
+        if (Status s = fetchItems(qMax(5 * n, 500)); !s)
+            return Result<Slice>(s);
     }
     return slice;
-}
-
-void ContractStream::takeItems(const db::ResultView &rows)
-{
-    for (int r = 0; r < rows.rows(); ++r)
-        m_pending.append(Pending{rows.integer(r, 15), rows.integer(r, 0), contractquery::readItem(rows, r, 0)});
-    if (rows.rows() == 0)
-        m_itemsDone = true;
 }
 
 } // namespace tovrin

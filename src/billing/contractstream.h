@@ -1,8 +1,11 @@
 #pragma once
 // The selected contracts of a run, read slice by slice in list order together with their
-// items. The selection is resolved once into a temporary key list; contracts and items are
-// then read through two server-side cursors, so the joins run once per run however many
-// slices there are, and the client holds one slice at a time.
+// items, on the run's own connection. The selection is resolved once into a temporary key
+// list; contracts and items are then read through two server-side cursors that hold their
+// rows across the run's transactions, so the joins run once per run however many slices
+// there are, and the client holds one slice at a time. Every slice comes from what the
+// cursors read when the run started: a price another workstation changes meanwhile is not
+// half taken.
 #include "billing/contractselection.h"
 #include "billing/pricing.h"
 #include "core/result.h"
@@ -11,10 +14,6 @@
 #include <QSqlDatabase>
 
 namespace tovrin {
-
-namespace db {
-class ResultView;
-}
 
 class ContractStream {
 public:
@@ -35,8 +34,8 @@ public:
 
 private:
     void close();
-    // Items of a fetch to m_pending; an empty fetch means there are no more.
-    void takeItems(const db::ResultView &rows);
+    // Reads the next fetch of items into m_pending; an empty fetch means there are no more.
+    Status fetchItems(int n);
 
     // Items fetched ahead of the slice they belong to.
     struct Pending {

@@ -65,7 +65,7 @@ ArchiveOutcome archiveInvoices(const DbSettings &server, const InvoicePrintSetti
     const auto worker = [&] {
         const QString name = uniqueConnectionName(QStringLiteral("archive"));
         {
-            auto db = openConnection(server, name);
+            auto db = openConnection(server, name, Isolation::ReadCommitted);
             if (!db) {
                 fail(db.error());
             } else {

@@ -3,14 +3,15 @@
 // its tetel lines and its idoszak months) per selected contract that is not billed in the
 // period yet.
 //
-// The run resolves the selection once, reads the contracts with their items a slice at a time
-// through server-side cursors (ContractStream, one slice ahead on a second connection:
-// ContractPrefetch) and their state in the period with one
-// statement per slice, computes the documents in memory and writes each slice with COPY in one
-// transaction. A contract's header, lines and months are committed together or
-// not at all: a stop request, an error or another workstation billing the same contract at
-// the same moment never leaves a partial document. A slice that the server refuses is
-// written again contract by contract, so only the contract at fault is left out.
+// A run works on one connection. It resolves the selection once and reads the contracts with
+// their items a slice at a time (ContractStream); for each slice it plans what every contract
+// gets (its state in the period, with one statement per slice), writes the slice's documents
+// with COPY in one transaction and accounts them. A contract's header, lines and months are
+// committed together or not at all: a stop request, an error or another workstation billing
+// the same contract at the same moment never leaves a partial document. A slice that the
+// server refuses is written again contract by contract, so only the contract at fault is left
+// out. The slices are written in list order, so a run that ends early has done exactly the
+// contracts before the one it ended at.
 #include "billing/contractselection.h"
 #include "billing/pricing.h"
 #include "core/result.h"
@@ -61,10 +62,15 @@ struct GenerationSummary {
     bool stopped = false;
     QString error;            // the error that ended the run (the server's text); empty when it did not fail
     QString errorSqlState;    // its SQLSTATE, when the server gave one
-    int errorContract = 0;    // the contract being written when it happened
+    int errorContract = 0;    // the contract at fault, when the error was one contract's
     QString errorContractName;
+    bool connectionLost = false;   // the error was the loss of the connection
+    // Contracts after the processed ones whose documents were being committed when the
+    // connection was lost: whether they were stored is not known.
+    int unconfirmed = 0;
     int skippedTotal() const;
-    // The clerk's sentence for a failed run, naming the contract; empty when it did not fail.
+    // The clerk's sentences for a failed run: what ended it (the contract at fault or the lost
+    // connection) and exactly what was kept; empty when it did not fail.
     QString failureText() const;
 };
 
@@ -92,18 +98,12 @@ public:
     Result<GenerationSummary> run(const ContractSelection &selection, const GenerationOptions &options,
                                   const GenerationControl &control = {}) const;
 
-    // Contracts read, computed and written together (at most; default 2000). With read-ahead
-    // a slice is also at most a quarter of the run, and the first ones are smaller.
+    // Contracts read, computed and written together (at most; default 2000).
     void setBatchSize(int n) { m_batch = n > 0 ? n : 1; }
-    // Whether the next slice is read on a second connection, and every other slice written on
-    // a third, while a slice is written on the run's own (default); off, everything goes over
-    // the run's own connection.
-    void setReadAhead(bool on) { m_readAhead = on; }
 
 private:
     QSqlDatabase m_db;
     int m_batch = 2000;
-    bool m_readAhead = true;
 };
 
 } // namespace tovrin

@@ -23,14 +23,17 @@ public:
     Status() = default;
     static Status success() { return Status(); }
     // An empty message is a failure the user has already been told of, or a cancel that
-    // needs no words. table: the table whose constraint the failed statement broke, when the server names it.
-    static Status failure(QString message, QString sqlState = QString(), QString table = QString())
+    // needs no words. table and constraint: the table and the constraint the failed statement
+    // broke, when the server names them.
+    static Status failure(QString message, QString sqlState = QString(), QString table = QString(),
+                          QString constraint = QString())
     {
         Status s;
         s.m_ok = false;
         s.m_error = std::move(message);
         s.m_sqlState = std::move(sqlState);
         s.m_table = std::move(table);
+        s.m_constraint = std::move(constraint);
         return s;
     }
     bool ok() const { return m_ok; }
@@ -39,6 +42,7 @@ public:
     // Five characters for a database failure, empty otherwise.
     const QString &sqlState() const { return m_sqlState; }
     const QString &table() const { return m_table; }
+    const QString &constraint() const { return m_constraint; }
     bool is(QLatin1StringView code) const { return !m_ok && m_sqlState == code; }
     // A deadlock or serialization victim: the same work may succeed when run again.
     bool isTransient() const { return is(sqlstate::SerializationFailure) || is(sqlstate::DeadlockDetected); }
@@ -48,6 +52,7 @@ private:
     QString m_error;
     QString m_sqlState;
     QString m_table;
+    QString m_constraint;
 };
 
 template <typename T>

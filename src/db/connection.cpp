@@ -1,11 +1,26 @@
 #include "db/connection.h"
+#include "db/query.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
 
 namespace tovrin {
 
-Result<QSqlDatabase> openConnection(const DbSettings &s, const QString &name)
+namespace {
+
+QString levelName(Isolation isolation)
+{
+    switch (isolation) {
+    case Isolation::ReadCommitted: return QStringLiteral("read committed");
+    case Isolation::RepeatableRead: return QStringLiteral("repeatable read");
+    case Isolation::Serializable: return QStringLiteral("serializable");
+    }
+    return QStringLiteral("read committed");
+}
+
+} // namespace
+
+Result<QSqlDatabase> openConnection(const DbSettings &s, const QString &name, Isolation isolation)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     db.setHostName(s.host);
@@ -23,8 +38,21 @@ Result<QSqlDatabase> openConnection(const DbSettings &s, const QString &name)
         return Result<QSqlDatabase>::failure(err);
     }
     // The browsers' counts over large tables cross the JIT cost threshold, and compiling
-    // costs far more than it saves for these short statements.
-    QSqlQuery(db).exec(QStringLiteral("SET jit = off"));
+    // costs far more than it saves for these short statements. Both settings for the session,
+    // in one round trip.
+    Status set;
+    {
+        QSqlQuery q(db);
+        set = db::exec(q, QStringLiteral("select set_config('jit', 'off', false),"
+                                         " set_config('default_transaction_isolation', ?, false)"),
+                       {levelName(isolation)});
+    }
+    if (!set) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        return Result<QSqlDatabase>(set);
+    }
     return db;
 }
 

@@ -19,12 +19,14 @@ QString messageOf(const QSqlError &e)
 Status failureOf(const QSqlQuery &q)
 {
     const QSqlError e = q.lastError();
-    QString table;
+    QString table, constraint;
     if (const PGresult *r = pgResult(q)) {
         if (const char *t = PQresultErrorField(r, PG_DIAG_TABLE_NAME))
             table = QString::fromUtf8(t);
+        if (const char *c = PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME))
+            constraint = QString::fromUtf8(c);
     }
-    return Status::failure(messageOf(e), e.nativeErrorCode(), table);
+    return Status::failure(messageOf(e), e.nativeErrorCode(), table, constraint);
 }
 
 Status failureOf(const QSqlDatabase &db)
@@ -46,6 +48,10 @@ void bindNamed(QSqlQuery &q, const QString &sql, const QVariantMap &params)
 Status exec(QSqlQuery &q, const QString &sql, const QVariantList &params, Rows rows)
 {
     q.setForwardOnly(rows == Rows::ForwardOnly);
+    // Without values there is nothing to bind: the statement runs as it is, in one round trip
+    // (the driver prepares through SQL's PREPARE, which takes no cursor, TRUNCATE or DDL).
+    if (params.isEmpty())
+        return q.exec(sql) ? Status::success() : failureOf(q);
     if (!q.prepare(sql))
         return failureOf(q);
     for (const QVariant &v : params)
@@ -92,6 +98,12 @@ bool inTransaction(const QSqlDatabase &db)
         return false;
     const PGTransactionStatusType s = PQtransactionStatus(c);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+bool connectionLost(const QSqlDatabase &db)
+{
+    PGconn *c = pgConnection(db);
+    return !c || PQstatus(c) == CONNECTION_BAD;
 }
 
 QString keyArray(const QList<int> &keys)

@@ -21,7 +21,8 @@ enum class Rows { Scrollable, ForwardOnly };
 Status failureOf(const QSqlQuery &q);
 Status failureOf(const QSqlDatabase &db);
 
-// Prepares sql on q, binds params to the "?" placeholders in order and runs it.
+// Prepares sql on q, binds params to the "?" placeholders in order and runs it. A statement
+// without params runs unprepared (so cursors, TRUNCATE and DDL go through here too).
 Status exec(QSqlQuery &q, const QString &sql, const QVariantList &params = {}, Rows rows = Rows::Scrollable);
 
 // The same with named placeholders (":name"): every name in the text is bound from params
@@ -42,6 +43,10 @@ bool ordersByCodePoint(QSqlDatabase db);
 // A list of keys as one bound value ("{1,2,3}"): the statement reads it with
 // "= ANY(CAST(? AS integer[]))", so any number of keys travels as a single parameter.
 QString keyArray(const QList<int> &keys);
+
+// Whether the connection to the server is gone (closed by the server, the network or an
+// administrator): nothing more can run on it.
+bool connectionLost(const QSqlDatabase &db);
 
 // Whether a transaction (or a failed one) is open on the connection.
 bool inTransaction(const QSqlDatabase &db);

@@ -13,7 +13,9 @@ ResultView::ResultView(const QSqlQuery &q)
 
 int ResultView::rows() const { return m_result && PQresultStatus(m_result) == PGRES_TUPLES_OK ? PQntuples(m_result) : 0; }
 
-bool ResultView::isNull(int row, int column) const { return !m_result || PQgetisnull(m_result, row, column); }
+int ResultView::column(const char *name) const { return m_result ? PQfnumber(m_result, name) : -1; }
+
+bool ResultView::isNull(int row, int column) const { return !m_result || column < 0 || PQgetisnull(m_result, row, column); }
 
 const char *ResultView::raw(int row, int column, int *length) const
 {

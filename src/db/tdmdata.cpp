@@ -30,20 +30,20 @@ bool TDMData::StartData(const DbSettings &settings)
 {
     disconnectAll();
     m_lastError.clear();
-    auto main = openConnection(settings, m_prefix + QStringLiteral("_main"));
+    // The main connection reads committed data (the reference guards of the code tables
+    // hold only there); the clock and the background writes run serializable.
+    auto main = openConnection(settings, m_prefix + QStringLiteral("_main"), Isolation::ReadCommitted);
     if (!main) {
         m_lastError = main.error();
         return false;
     }
     for (const QString &suffix : {QStringLiteral("_nonauto"), QStringLiteral("_behind")}) {
-        auto c = openConnection(settings, m_prefix + suffix);
+        auto c = openConnection(settings, m_prefix + suffix, Isolation::Serializable);
         if (!c) {
             m_lastError = c.error();
             disconnectAll();
             return false;
         }
-        QSqlQuery q(c.value());
-        q.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"));
     }
     m_connected = true;
     return true;

@@ -416,8 +416,9 @@ TEST_F(BillingWindowsTest, AFailedRunSaysSoNamingTheContract)
     ASSERT_EQ(messages.size(), 1) << messageTexts().join(u'\n').toStdString();
     EXPECT_EQ(messages[0].caption, QStringLiteral("Előszámla készítés hiba"));
     EXPECT_EQ(messages[0].text, QStringLiteral("Az előszámla készítés hibával leállt a(z) Hibás Hugó fizetőjű szerződésnél"
-                                               " (szerződés kód: %1). Az addig elkészült előszámlák megmaradtak."
-                                               " Adatbázis hibakód: P0001.")
+                                               " (szerződés kód: %1). A lista első 1 szerződésének feldolgozása"
+                                               " megmaradt (elkészült előszámla: 1); ennél és a további szerződéseknél"
+                                               " nem változott semmi. Adatbázis hibakód: P0001.")
                                     .arg(b));
     EXPECT_EQ(scalar(QStringLiteral("select string_agg(szamla_szerzodeskod::text, ',') from szamla")), QString::number(a));
 }

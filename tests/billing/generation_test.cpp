@@ -1,4 +1,3 @@
-#include "billing/contractprefetch.h"
 #include "billing/explanation.h"
 #include "billing/invoicing.h"
 #include "billing/preinvoiceengine.h"
@@ -590,23 +589,22 @@ TEST_F(GenerationTest, ASliceRefusedForOneContractKeepsTheOthers)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from idoszak")), QStringLiteral("2"));
 }
 
-// Slices are written side by side on two connections, yet the run keeps list order: the
-// documents' keys follow the list. When a slice ends the run, the run names its contract,
-// and what it reports made is exactly what was kept (slices written meanwhile included).
-TEST_F(GenerationTest, SlicesWrittenSideBySideKeepListOrder)
+// A run writes on its own connection only, slice after slice in list order: the documents'
+// keys follow the list. When a slice ends the run, the run names its contract, and what it
+// reports made is exactly what was kept: the contracts before it, and nothing after.
+TEST_F(GenerationTest, SlicesKeepListOrderOnTheRunsOwnConnection)
 {
-    const QList<int> cs = rentContracts(QStringLiteral("Párhuzamos"), 6);
-    // Which connections wrote the documents; each slice's write takes a while, so that the
-    // next slice is always ready before the other writer is free.
+    const QList<int> cs = rentContracts(QStringLiteral("Sorban"), 6);
     exec(QStringLiteral("create table _writers (pid integer)"));
     exec(QStringLiteral("create function _note_writer() returns trigger language plpgsql as $$"
-                        " begin insert into _writers values (pg_backend_pid()); perform pg_sleep(0.05); return NULL; end $$"));
+                        " begin insert into _writers values (pg_backend_pid()); return NULL; end $$"));
     exec(QStringLiteral("create trigger note_writer after insert on szamla for each statement execute function _note_writer()"));
     auto r = generate(monthly({classA}), options(), 1);
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.value().error.isEmpty());
     EXPECT_EQ(r.value().made, 6);
-    EXPECT_EQ(scalar(QStringLiteral("select count(distinct pid) from _writers")), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(distinct pid::text, ',') = pg_backend_pid()::text from _writers")),
+              QStringLiteral("true"));
     EXPECT_EQ(scalar(QStringLiteral("select string_agg(szamla_szerzodeskod::text, ',' order by kod) from szamla")),
               QStringLiteral("%1,%2,%3,%4,%5,%6").arg(cs[0]).arg(cs[1]).arg(cs[2]).arg(cs[3]).arg(cs[4]).arg(cs[5]));
     // The keys the run reports come in list order too.
@@ -615,61 +613,43 @@ TEST_F(GenerationTest, SlicesWrittenSideBySideKeepListOrder)
         made << QString::number(k);
     EXPECT_EQ(made.join(QLatin1Char(',')), scalar(QStringLiteral("select string_agg(kod::text, ',' order by kod) from szamla")));
 
-    // The first slice (always the worker's) fails while the run's own connection writes on.
+    // The fourth contract's slice fails: the three before it stay, nothing after it is made.
     exec(QStringLiteral("delete from szamla"));
     exec(QStringLiteral("create function _broken() returns trigger language plpgsql as $$"
                         " begin if NEW.szerzodeskod = %1 then raise exception 'broken'; end if; return NEW; end $$")
-             .arg(cs[0]));
+             .arg(cs[3]));
     exec(QStringLiteral("create trigger broken before insert on idoszak for each row execute function _broken()"));
-    auto failed = generate(monthly({classA}), options(), 1);
+    auto failed = generate(monthly({classA}), options(), 2);
     ASSERT_TRUE(failed.ok());
-    EXPECT_FALSE(failed.value().error.isEmpty());
-    EXPECT_EQ(failed.value().errorContract, cs[0]);
-    EXPECT_EQ(documents(cs[0]), 0);
-    EXPECT_LT(failed.value().made, 5);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla")), QString::number(failed.value().made));
+    const GenerationSummary &f = failed.value();
+    EXPECT_EQ(f.errorContract, cs[3]);
+    EXPECT_FALSE(f.connectionLost);
+    EXPECT_EQ(f.made, 3);
+    EXPECT_EQ(f.processed, 3);
     QStringList kept;
-    for (int k : failed.value().madeKeys)
+    for (int k : f.madeKeys)
         kept << QString::number(k);
-    EXPECT_EQ(kept.join(QLatin1Char(',')), scalar(QStringLiteral("select coalesce(string_agg(kod::text, ',' order by kod), '') from szamla")));
+    EXPECT_EQ(kept.join(QLatin1Char(',')), scalar(QStringLiteral("select string_agg(kod::text, ',' order by kod) from szamla")));
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(szamla_szerzodeskod::text, ',' order by kod) from szamla")),
+              QStringLiteral("%1,%2,%3").arg(cs[0]).arg(cs[1]).arg(cs[2]));
+    EXPECT_EQ(f.failureText(), QStringLiteral("Az előszámla készítés hibával leállt a(z) Sorban 3 fizetőjű szerződésnél"
+                                              " (szerződés kód: %1). A lista első 3 szerződésének feldolgozása megmaradt"
+                                              " (elkészült előszámla: 3); ennél és a további szerződéseknél nem változott semmi."
+                                              " Adatbázis hibakód: P0001.")
+                                  .arg(cs[3]));
 }
 
-// The reader splits what is left for the last two slices evenly between them, so that the
-// two writers finish about together instead of one writing a small remainder alone.
-TEST_F(GenerationTest, LastTwoSlicesShareWhatIsLeft)
-{
-    const QList<int> cs = rentContracts(QStringLiteral("Szeletelt"), 9);
-    ContractPrefetch stream(db(), 4);
-    auto listed = stream.open(monthly({classA}));
-    ASSERT_TRUE(listed.ok()) << listed.error().toStdString();
-    EXPECT_EQ(listed.value(), 9);
-    QList<int> sizes, read;
-    for (;;) {
-        auto slice = stream.next();
-        ASSERT_TRUE(slice.ok()) << slice.error().toStdString();
-        if (slice.value().contracts.isEmpty())
-            break;
-        sizes << int(slice.value().contracts.size());
-        for (const ContractData &c : slice.value().contracts)
-            read << c.kod;
-    }
-    EXPECT_EQ(sizes, (QList<int>{4, 3, 2}));
-    EXPECT_EQ(read, cs);
-}
-
-// The next slice is read on a second connection while one is written. Whichever way the
-// contracts are read, the run bills them as they stood when it started: a price changed by
-// another workstation in the middle of the run is not half taken. Inside the caller's own
+// The run bills the contracts as they stood when it started: a price changed by another
+// workstation in the middle of the run is not half taken. Inside the caller's own
 // transaction the run reads what that transaction sees.
-TEST_F(GenerationTest, ReadAheadBillsWhatTheRunStartedWith)
+TEST_F(GenerationTest, ARunBillsWhatItStartedWith)
 {
     for (int i = 0; i < 7; ++i)
         mixedContract(QStringLiteral("Előre olvasott %1").arg(i), i, 1000.5, 10);
     const ContractSelection s = monthly({classA});
-    const auto run = [&](bool readAhead, const std::function<void(int)> &progress = {}) {
+    const auto run = [&](const std::function<void(int)> &progress = {}) {
         PreInvoiceEngine engine(db());
         engine.setBatchSize(2);
-        engine.setReadAhead(readAhead);
         GenerationControl ctl;
         if (progress)
             ctl.progress = [&](int done, int) { progress(done); };
@@ -680,42 +660,25 @@ TEST_F(GenerationTest, ReadAheadBillsWhatTheRunStartedWith)
         exec(QStringLiteral("delete from szamla"));
         return content;
     };
-    const QStringList oneConnection = run(false);
-    ASSERT_EQ(oneConnection.size(), 7);
+    const QStringList unchanged = run();
+    ASSERT_EQ(unchanged.size(), 7);
 
     // Another workstation raises every price once the first contract is done.
     const QString other = uniqueConnectionName(QStringLiteral("other"));
     {
-        auto otherDb = openConnection(settings(), other);
+        auto otherDb = openConnection(settings(), other, Isolation::ReadCommitted);
         ASSERT_TRUE(otherDb.ok()) << otherDb.error().toStdString();
-        const QStringList changedMidRun = run(true, [&](int done) {
-            if (done == 1) {
+        const QStringList changedMidRun = run([&](int done) {
+            if (done == 1)
                 EXPECT_TRUE(QSqlQuery(otherDb.value()).exec(QStringLiteral("update szerzodestetel set egysegar = egysegar + 100")));
-                // The contracts really come over a connection of their own: its open cursors
-                // hold the item table of this database while the run writes (tests running
-                // beside it use databases of their own, with the same table keys; the update
-                // above may have woken the autovacuum, whose lock is of another mode).
-                EXPECT_EQ(scalar(QStringLiteral("select count(distinct pid) from pg_locks"
-                                                " where database = (select oid from pg_database where datname = current_database())"
-                                                " and relation = 'szerzodestetel'::regclass and mode = 'AccessShareLock'"
-                                                " and pid <> pg_backend_pid()")),
-                          QStringLiteral("1"));
-            }
         });
-        EXPECT_EQ(changedMidRun, oneConnection);
+        EXPECT_EQ(changedMidRun, unchanged);
         EXPECT_TRUE(QSqlQuery(otherDb.value()).exec(QStringLiteral("update szerzodestetel set egysegar = egysegar - 100")));
     }
     closeConnection(other);
 
-    // A second connection that cannot be opened: the run reads on its own one.
-    QSqlDatabase mine = db();
-    const QString host = mine.hostName();
-    mine.setHostName(QStringLiteral("/nonexistent/tovrin"));
-    const QStringList withoutReader = run(true);
-    mine.setHostName(host);
-    EXPECT_EQ(withoutReader, oneConnection);
-
     // Inside a transaction of the caller's, a contract it has just added is billed too.
+    QSqlDatabase mine = db();
     ASSERT_TRUE(mine.transaction());
     const int added = contract(QStringLiteral("Tranzakcióban felvett"));
     item(added, rent, 1, 500);
@@ -727,6 +690,63 @@ TEST_F(GenerationTest, ReadAheadBillsWhatTheRunStartedWith)
     EXPECT_EQ(documents(added), 1);
     ASSERT_TRUE(mine.rollback());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from szamla")), QStringLiteral("0"));
+}
+
+// A connection that dies in the middle of a run is told as a lost connection, not as the
+// fault of the contract being written, with exactly what was kept: the slices committed
+// before. When it dies during a commit, the contracts of that commit are named as unknown.
+TEST_F(GenerationTest, ALostConnectionIsToldWithWhatWasKept)
+{
+    const QList<int> cs = rentContracts(QStringLiteral("Kapcsolat"), 5);
+    // The server ends the run's session when the third contract's months are written (or,
+    // in the second round, when the transaction that holds them commits).
+    exec(QStringLiteral("create function _cut() returns trigger language plpgsql as $$"
+                        " begin if NEW.szerzodeskod = %1 then perform pg_terminate_backend(pg_backend_pid()); end if;"
+                        " return NEW; end $$")
+             .arg(cs[2]));
+    const struct {
+        const char *name;
+        const char *trigger;
+        int unconfirmed;
+        const char *rest;
+    } rounds[] = {
+        {"while writing", "create trigger cut before insert on idoszak for each row execute function _cut()", 0,
+         " a további szerződéseknél nem változott semmi."},
+        {"while committing",
+         "create constraint trigger cut after insert on idoszak deferrable initially deferred for each row execute function _cut()", 2,
+         " a következő 2 szerződés mentése a kapcsolat megszakadásakor folyamatban volt, hogy megmaradt-e, a lista frissítése"
+         " után látszik; az utánuk következőknél nem változott semmi."},
+    };
+    for (const auto &round : rounds) {
+        SCOPED_TRACE(round.name);
+        exec(QStringLiteral("drop trigger if exists cut on idoszak"));
+        exec(QStringLiteral("delete from szamla"));
+        exec(QString::fromLatin1(round.trigger));
+        const QString name = uniqueConnectionName(QStringLiteral("lost"));
+        {
+            auto conn = openConnection(settings(), name, Isolation::ReadCommitted);
+            ASSERT_TRUE(conn.ok()) << conn.error().toStdString();
+            PreInvoiceEngine engine(conn.value());
+            engine.setBatchSize(2);
+            auto r = engine.run(monthly({classA}), options());
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+            const GenerationSummary &s = r.value();
+            EXPECT_FALSE(s.error.isEmpty());
+            EXPECT_TRUE(s.connectionLost);
+            EXPECT_EQ(s.errorContract, 0);
+            EXPECT_EQ(s.made, 2);
+            EXPECT_EQ(s.processed, 2);
+            EXPECT_EQ(s.unconfirmed, round.unconfirmed);
+            EXPECT_TRUE(s.failureText().startsWith(
+                QStringLiteral("Az előszámla készítés leállt, mert megszakadt a kapcsolat az adatbázissal."
+                               " A lista első 2 szerződésének feldolgozása megmaradt (elkészült előszámla: 2);")
+                + QString::fromUtf8(round.rest)))
+                << s.failureText().toStdString();
+        }
+        closeConnection(name);
+        EXPECT_EQ(scalar(QStringLiteral("select string_agg(szamla_szerzodeskod::text, ',' order by kod) from szamla")),
+                  QStringLiteral("%1,%2").arg(cs[0]).arg(cs[1]));
+    }
 }
 
 namespace {
@@ -867,7 +887,8 @@ TEST_F(GenerationTest, EachRefusalIsReportedUnderItsOwnReason)
             EXPECT_EQ(r.value().errorSqlState, QStringLiteral("23505"));
             EXPECT_EQ(r.value().failureText(),
                       QStringLiteral("Az előszámla készítés hibával leállt a(z) Ok 1 fizetőjű szerződésnél (szerződés kód: %1)."
-                                     " Az addig elkészült előszámlák megmaradtak. Adatbázis hibakód: 23505.")
+                                     " A lista első 1 szerződésének feldolgozása megmaradt (elkészült előszámla: 1);"
+                                     " ennél és a további szerződéseknél nem változott semmi. Adatbázis hibakód: 23505.")
                           .arg(cs[1]));
         }
     }

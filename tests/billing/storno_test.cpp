@@ -129,7 +129,7 @@ TEST_F(StornoTest, TwoWorkstationsCancellingAtOnceMakeOneStorno)
     auto worker = [&](int i) {
         const QString name = uniqueConnectionName(QStringLiteral("storno"));
         {
-            auto c = openConnection(settings(), name);
+            auto c = openConnection(settings(), name, Isolation::ReadCommitted);
             if (!c.ok()) {
                 errors[i] = c.error();
                 start.arrive_and_wait();

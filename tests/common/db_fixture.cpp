@@ -24,7 +24,7 @@ void withAdmin(Fn fn)
 {
     const QString name = uniqueConnectionName(QStringLiteral("test_admin"));
     {
-        auto db = openConnection(serverSettings(QStringLiteral("postgres")), name);
+        auto db = openConnection(serverSettings(QStringLiteral("postgres")), name, Isolation::ReadCommitted);
         ASSERT_TRUE(db.ok()) << "No test server: run the tests through ./test.sh ("
                              << db.error().toStdString() << ")";
         fn(db.value());
@@ -73,7 +73,7 @@ void ensureTemplate()
             const QString name = uniqueConnectionName(QStringLiteral("test_tpl"));
             Result<int> applied = 0;
             {
-                auto t = openConnection(serverSettings(kTemplate), name);
+                auto t = openConnection(serverSettings(kTemplate), name, Isolation::ReadCommitted);
                 ASSERT_TRUE(t.ok()) << t.error().toStdString();
                 applied = Migrator(t.value()).migrate();
             }
@@ -124,7 +124,7 @@ void DbTest::SetUp()
     });
     ASSERT_FALSE(HasFatalFailure());
     m_connName = uniqueConnectionName(QStringLiteral("test_main"));
-    auto c = openConnection(settings(), m_connName);
+    auto c = openConnection(settings(), m_connName, Isolation::ReadCommitted);
     ASSERT_TRUE(c.ok()) << c.error().toStdString();
 }
 

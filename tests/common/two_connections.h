@@ -7,6 +7,7 @@
 //       return Service(db).run(...).ok() ? QString() : QStringLiteral("...");
 //   });
 #include "db/dbsettings.h"
+#include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <condition_variable>
@@ -32,6 +33,26 @@ private:
 // worker's error.
 QStringList RunOnOwnConnections(const DbSettings &settings, int count,
                                 const std::function<QString(int n, QSqlDatabase db)> &work);
+
+// Statements of two workstations in a fixed order, for races that need one statement to run
+// while the other workstation's transaction is open. Each step runs on its own connection's
+// thread; the next step starts once it has finished or while it waits for a lock (told by the
+// server's lock table), so that a test can make one statement wait for the other
+// workstation's commit:
+//
+//   RunInTurns(settings(), {{0, "begin"}, {0, "insert ..."}, {1, "delete ..."},   // waits
+//                           {0, "commit"}, {1, "commit"}});
+struct Step {
+    int connection;   // 0, 1, ...
+    QString sql;
+};
+struct StepOutcome {
+    bool ok = false;
+    bool waited = false;   // it was waiting for a lock when the next step started
+    QString sqlState;      // of a failure
+    QString error;
+};
+QList<StepOutcome> RunInTurns(const DbSettings &settings, const QList<Step> &steps);
 
 // The workers' errors in one line, for a failure message.
 inline std::string WorkerErrors(const QStringList &errors)

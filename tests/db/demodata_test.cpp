@@ -83,7 +83,7 @@ QStringList generateElsewhere(const DemoOptions &opt)
     const QString conn = uniqueConnectionName(QStringLiteral("demo"));
     QStringList prints;
     {
-        auto db = openConnection(test::serverSettings(name), conn);
+        auto db = openConnection(test::serverSettings(name), conn, Isolation::ReadCommitted);
         EXPECT_TRUE(db.ok());
         if (db.ok()) {
             EXPECT_TRUE(Migrator(db.value()).migrate().ok());

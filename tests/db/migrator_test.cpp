@@ -16,7 +16,7 @@ TEST(Migrator, AppliesOnceAndRefusesNewerDatabase)
     const QString name = test::createEmptyDatabase(QStringLiteral("mig"));
     const QString conn = uniqueConnectionName(QStringLiteral("mig"));
     {
-        auto db = openConnection(test::serverSettings(name), conn);
+        auto db = openConnection(test::serverSettings(name), conn, Isolation::ReadCommitted);
         ASSERT_TRUE(db.ok()) << db.error().toStdString();
         Migrator m(db.value());
         ASSERT_GT(m.latestVersion(), 0);

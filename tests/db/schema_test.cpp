@@ -261,7 +261,7 @@ TEST_F(SchemaTest, PropertyAddedDuringAStreetRenameGetsTheNewName)
     exec("INSERT INTO utcakod (kod, t_nev, telepules) VALUES (1, 'Régi utca', 'Pécs')");
     const QString renamer = uniqueConnectionName(QStringLiteral("renamer"));
     {
-        auto a = openConnection(settings(), renamer);
+        auto a = openConnection(settings(), renamer, Isolation::ReadCommitted);
         ASSERT_TRUE(a.ok()) << a.error().toStdString();
         QSqlQuery qa(a.value());
         ASSERT_TRUE(qa.exec(QStringLiteral("BEGIN")));
@@ -270,7 +270,7 @@ TEST_F(SchemaTest, PropertyAddedDuringAStreetRenameGetsTheNewName)
         std::thread adder([&] {
             const QString name = uniqueConnectionName(QStringLiteral("adder"));
             {
-                auto b = openConnection(settings(), name);
+                auto b = openConnection(settings(), name, Isolation::ReadCommitted);
                 if (b.ok())
                     inserted = QSqlQuery(b.value()).exec(QStringLiteral("INSERT INTO ingatlan (kod, utcakod, hazszam) VALUES (50, 1, '3')"));
             }

@@ -1,4 +1,4 @@
-#include "billing/pgcopy.h"
+#include "db/pgcopy.h"
 #include "db/pghandle.h"
 #include <QSqlDriver>
 #include <QVariant>
@@ -7,28 +7,25 @@
 #include <charconv>
 #include <cmath>
 
-namespace tovrin {
+namespace tovrin::db {
 
 namespace {
 
-PGconn *pgHandle(QSqlDatabase db) { return db::pgConnection(db); }
+PGconn *pgHandle(QSqlDatabase db) { return pgConnection(db); }
 
-QString resultError(const PGresult *r, PGconn *conn)
+const QString kNeedsPostgres = QStringLiteral("A tömeges írás csak PostgreSQL kapcsolaton működik.");
+
+// The failure a result reports, with the server's SQLSTATE, table and constraint; without a
+// result (the connection failed) the connection's own message.
+Status resultFailure(const PGresult *r, PGconn *conn)
 {
     const char *msg = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
-    return QString::fromUtf8(msg).trimmed();
-}
-
-QString resultState(const PGresult *r)
-{
-    const char *s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    return s ? QString::fromLatin1(s) : QString();
-}
-
-QString resultConstraint(const PGresult *r)
-{
-    const char *s = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
-    return s ? QString::fromUtf8(s) : QString();
+    const auto field = [r](int code) {
+        const char *s = r ? PQresultErrorField(r, code) : nullptr;
+        return s ? QString::fromUtf8(s) : QString();
+    };
+    return Status::failure(QString::fromUtf8(msg).trimmed(), field(PG_DIAG_SQLSTATE), field(PG_DIAG_TABLE_NAME),
+                           field(PG_DIAG_CONSTRAINT_NAME));
 }
 
 } // namespace
@@ -155,11 +152,11 @@ void CopyRows::endRow()
 
 bool copyAvailable(QSqlDatabase db) { return pgHandle(db) != nullptr; }
 
-bool copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyRows &rows, DbFailure *failure)
+Status copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyRows &rows)
 {
     if (rows.isEmpty())
-        return true;
-    return copyInData(db, table, columns, rows.data(), failure);
+        return Status::success();
+    return copyInData(std::move(db), table, columns, rows.data());
 }
 
 void CopyRows::appendData(const QByteArray &data)
@@ -195,24 +192,22 @@ CopyIn::~CopyIn()
 bool CopyIn::start()
 {
     if (m_started)
-        return m_ok;
+        return m_status.ok();
     m_started = true;
     PGconn *conn = pgHandle(m_db);
     m_conn = conn;
     if (!conn) {
-        m_ok = false;
         m_finished = true;
-        m_failure = {QStringLiteral("A tömeges írás csak PostgreSQL kapcsolaton működik."), QString()};
+        m_status = Status::failure(kNeedsPostgres);
         return false;
     }
     PGresult *r = PQexec(conn, m_sql.constData());
     if (PQresultStatus(r) != PGRES_COPY_IN) {
-        m_ok = false;
         m_finished = true;
-        m_failure = {resultError(r, conn), resultState(r)};
+        m_status = resultFailure(r, conn);
     }
     PQclear(r);
-    return m_ok;
+    return m_status.ok();
 }
 
 void CopyIn::send()
@@ -221,74 +216,62 @@ void CopyIn::send()
         return;
     const QByteArray &data = m_rows.data();
     auto *conn = static_cast<PGconn *>(m_conn);
-    for (qsizetype at = 0; m_ok && at < data.size(); at += kCopyPiece) {
-        if (PQputCopyData(conn, data.constData() + at, int(std::min(kCopyPiece, data.size() - at))) != 1) {
-            m_ok = false;
-            m_failure = {QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString()};
-        }
+    for (qsizetype at = 0; m_status.ok() && at < data.size(); at += kCopyPiece) {
+        if (PQputCopyData(conn, data.constData() + at, int(std::min(kCopyPiece, data.size() - at))) != 1)
+            m_status = resultFailure(nullptr, conn);
     }
     m_rows.clear();
 }
 
 void CopyIn::sendFull()
 {
-    if (m_ok && m_rows.data().size() >= kCopyPiece)
+    if (m_status.ok() && m_rows.data().size() >= kCopyPiece)
         send();
 }
 
-bool CopyIn::finish(DbFailure *failure)
+Status CopyIn::finish()
 {
-    if (!m_finished) {
-        if (!m_rows.data().isEmpty() || m_started)
-            send();
-        if (m_started && !m_finished) {
-            m_finished = true;
-            auto *conn = static_cast<PGconn *>(m_conn);
-            // On a failed send the server is told to give up; either way its own error, when it
-            // gave one, is the one reported (it carries the SQLSTATE).
-            PQputCopyEnd(conn, m_ok ? nullptr : "client error");
-            bool serverOk = true;
-            DbFailure first;
-            while (PGresult *r = PQgetResult(conn)) {
-                if (PQresultStatus(r) != PGRES_COMMAND_OK && serverOk) {
-                    serverOk = false;
-                    first = {resultError(r, conn), resultState(r), resultConstraint(r)};
-                }
-                PQclear(r);
-            }
-            if (!serverOk && (m_ok || !first.sqlState.isEmpty()))
-                m_failure = first;
-            m_ok = m_ok && serverOk;
-        }
+    if (m_finished)
+        return m_status;
+    if (!m_rows.data().isEmpty() || m_started)
+        send();
+    if (m_started && !m_finished) {
         m_finished = true;
+        auto *conn = static_cast<PGconn *>(m_conn);
+        // On a failed send the server is told to give up; either way its own error, when it
+        // gave one, is the one reported (it carries the SQLSTATE).
+        PQputCopyEnd(conn, m_status.ok() ? nullptr : "client error");
+        Status server;
+        while (PGresult *r = PQgetResult(conn)) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && server.ok())
+                server = resultFailure(r, conn);
+            PQclear(r);
+        }
+        if (!server.ok() && (m_status.ok() || !server.sqlState().isEmpty()))
+            m_status = server;
     }
-    if (!m_ok && failure)
-        *failure = m_failure;
-    return m_ok;
+    m_finished = true;
+    return m_status;
 }
 
-bool copyInData(QSqlDatabase db, const char *table, const char *columns, const QByteArray &data, DbFailure *failure)
+Status copyInData(QSqlDatabase db, const char *table, const char *columns, const QByteArray &data)
 {
     CopyIn copy(std::move(db), table, columns);
     copy.rows().appendData(data);
-    return copy.finish(failure);
+    return copy.finish();
 }
 
-bool copyOut(QSqlDatabase db, const QString &query, QByteArray *data, DbFailure *failure)
+Status copyOut(QSqlDatabase db, const QString &query, QByteArray *data)
 {
     PGconn *conn = pgHandle(db);
-    if (!conn) {
-        if (failure)
-            *failure = {QStringLiteral("A tömeges írás csak PostgreSQL kapcsolaton működik."), QString()};
-        return false;
-    }
+    if (!conn)
+        return Status::failure(kNeedsPostgres);
     const QByteArray sql = "COPY (" + query.toUtf8() + ") TO STDOUT";
     PGresult *r = PQexec(conn, sql.constData());
     if (PQresultStatus(r) != PGRES_COPY_OUT) {
-        if (failure)
-            *failure = {resultError(r, conn), resultState(r)};
+        const Status failed = resultFailure(r, conn);
         PQclear(r);
-        return false;
+        return failed;
     }
     PQclear(r);
     char *buf = nullptr;
@@ -297,20 +280,13 @@ bool copyOut(QSqlDatabase db, const QString &query, QByteArray *data, DbFailure 
         data->append(buf, n);
         PQfreemem(buf);
     }
-    bool ok = n == -1;
-    DbFailure first;
-    if (!ok)
-        first = {QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString()};
+    Status status = n == -1 ? Status::success() : resultFailure(nullptr, conn);
     while ((r = PQgetResult(conn)) != nullptr) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
-            ok = false;
-            first = {resultError(r, conn), resultState(r)};
-        }
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && status.ok())
+            status = resultFailure(r, conn);
         PQclear(r);
     }
-    if (!ok && failure)
-        *failure = first;
-    return ok;
+    return status;
 }
 
-} // namespace tovrin
+} // namespace tovrin::db

@@ -1,8 +1,9 @@
-#include "billing/pgcopy.h"
+#include "db/pgcopy.h"
 #include "db_fixture.h"
 #include <QSqlQuery>
 
 using namespace tovrin;
+using namespace tovrin::db;
 using namespace tovrin::test;
 
 namespace {
@@ -30,8 +31,8 @@ TEST_F(CopyRowsTest, TextsAndDatesComeBackUnchanged)
     int n = 0;
     for (const Case &c : cases)
         rows.integer(n++).text(c.text).date(c.date).endRow();
-    DbFailure f;
-    ASSERT_TRUE(copyIn(db(), "copy_probe", "n, t, d", rows, &f)) << f.message.toStdString();
+    const Status copied = copyIn(db(), "copy_probe", "n, t, d", rows);
+    ASSERT_TRUE(copied.ok()) << copied.error().toStdString();
     QSqlQuery q(db());
     ASSERT_TRUE(q.exec(QStringLiteral("select t, d from copy_probe order by n")));
     for (const Case &c : cases) {
@@ -55,8 +56,8 @@ TEST_F(CopyRowsTest, StreamedCopyArrivesWholeAndReportsARefusedRow)
             in.rows().integer(i).text(longText).endRow();
             in.sendFull();
         }
-        DbFailure f;
-        ASSERT_TRUE(in.finish(&f)) << f.message.toStdString();
+        const Status copied = in.finish();
+        ASSERT_TRUE(copied.ok()) << copied.error().toStdString();
     }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) || ':' || sum(length(t)) from copy_probe")),
               QStringLiteral("%1:%2").arg(count).arg(count * 300));
@@ -66,10 +67,11 @@ TEST_F(CopyRowsTest, StreamedCopyArrivesWholeAndReportsARefusedRow)
         again.rows().integer(i == count + 10 ? 5 : i).text(longText).endRow();
         again.sendFull();
     }
-    DbFailure f;
-    EXPECT_FALSE(again.finish(&f));
-    EXPECT_EQ(f.sqlState, QStringLiteral("23505"));
-    EXPECT_EQ(f.constraint, QStringLiteral("copy_probe_key"));
+    const Status refused = again.finish();
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.sqlState(), QStringLiteral("23505"));
+    EXPECT_EQ(refused.constraint(), QStringLiteral("copy_probe_key"));
+    EXPECT_EQ(refused.table(), QStringLiteral("copy_probe"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from copy_probe")), QString::number(count));
 }
 

@@ -1,30 +1,15 @@
 #pragma once
 // Bulk writes with COPY ... FROM STDIN through the libpq connection behind a QPSQL
-// connection. Values travel as data in COPY's text format, never as SQL text.
+// connection. Values travel as data in COPY's text format, never as SQL text. A failure is a
+// Status with the server's SQLSTATE and, for a refused row, the table and constraint it broke.
+#include "core/result.h"
 #include <QByteArray>
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringView>
 
-namespace tovrin {
-
-// A database failure with its SQLSTATE ("23505" for a unique clash), so that callers can
-// tell a clash from other errors.
-struct DbFailure {
-    DbFailure() = default;
-    DbFailure(QString m, QString state, QString name = {})
-        : message(std::move(m)), sqlState(std::move(state)), constraint(std::move(name)) {}
-    QString message;
-    QString sqlState;
-    QString constraint;   // the constraint a refused row broke, when the server names one
-    bool uniqueClash() const { return sqlState == QLatin1String("23505"); }
-    // A clash with another transaction that a retry may not meet again.
-    bool concurrencyConflict() const
-    {
-        return sqlState == QLatin1String("40P01") || sqlState == QLatin1String("40001");
-    }
-};
+namespace tovrin::db {
 
 // Rows of one table in COPY's text format: columns separated by tabs, rows by newlines,
 // NULL as \N, backslash, tab, newline and carriage return escaped.
@@ -69,9 +54,9 @@ public:
     CopyRows &rows() { return m_rows; }
     // Sends what has gathered once it is a piece's worth.
     void sendFull();
-    // Sends the rest and ends the COPY; false with the failure filled in when the server (or
-    // the connection) refused it. A server error is reported with its SQLSTATE and constraint.
-    bool finish(DbFailure *failure);
+    // Sends the rest and ends the COPY; a failure when the server (or the connection)
+    // refused it.
+    Status finish();
 
 private:
     bool start();
@@ -83,22 +68,22 @@ private:
     CopyRows m_rows;
     bool m_started = false;
     bool m_finished = false;
-    bool m_ok = true;
-    DbFailure m_failure;
+    Status m_status;
 };
 
 // Runs "COPY table (columns) FROM STDIN" on db with the rows. The table and column names are
-// the caller's fixed identifiers. False with the failure filled in when the server refuses.
-bool copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyRows &rows, DbFailure *failure);
+// the caller's fixed identifiers.
+Status copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyRows &rows);
 
 // The same with rows already in COPY's text format (for example from copyOut); columns may
 // be null for all columns in table order.
-bool copyInData(QSqlDatabase db, const char *table, const char *columns, const QByteArray &data, DbFailure *failure);
+Status copyInData(QSqlDatabase db, const char *table, const char *columns, const QByteArray &data);
 
-// The rows of "COPY (query) TO STDOUT" in COPY's text format. The query is the caller's fixed text.
-bool copyOut(QSqlDatabase db, const QString &query, QByteArray *data, DbFailure *failure);
+// The rows of "COPY (query) TO STDOUT" in COPY's text format, appended to data. The query is
+// the caller's fixed text.
+Status copyOut(QSqlDatabase db, const QString &query, QByteArray *data);
 
 // True when db is a QPSQL connection whose libpq handle COPY can use.
 bool copyAvailable(QSqlDatabase db);
 
-} // namespace tovrin
+} // namespace tovrin::db
