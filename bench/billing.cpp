@@ -117,7 +117,7 @@ bool measureRound(QSqlDatabase db, const QList<int> &classes, const QDate &today
     bool ok = true;
     const QByteArray floorTables[3] = {"bench_floor.szamla", "bench_floor.tetel", "bench_floor.idoszak"};
     for (int i = 0; i < 3 && ok; ++i)
-        ok = (f = db::copyInData(db, floorTables[i].constData(), nullptr, rows[i])).ok();
+        ok = (f = db::copyIn(db, floorTables[i].constData(), nullptr, rows[i])).ok();
     ok = ok && db.commit();
     r.floor = t.elapsed() / 1000.0;
     // The same COPY into the real tables with their indexes, triggers and foreign keys,
@@ -126,7 +126,7 @@ bool measureRound(QSqlDatabase db, const QList<int> &classes, const QDate &today
         ok = run(db, QStringLiteral("TRUNCATE szamla, tetel, idoszak"));
         t.restart();
         for (int i = 0; i < 3 && ok; ++i)
-            ok = (f = db::copyInData(db, kTables[i], nullptr, rows[i])).ok();
+            ok = (f = db::copyIn(db, kTables[i], nullptr, rows[i])).ok();
         r.schema = t.elapsed() / 1000.0;
         db.rollback();
     }

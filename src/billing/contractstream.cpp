@@ -39,17 +39,10 @@ ContractStream::~ContractStream() { close(); }
 
 void ContractStream::close()
 {
+    // Cursors left by an earlier run on this connection are closed too (the program opens no
+    // others). Inside a failed transaction of the caller's nothing runs; its end closes them.
     QSqlQuery q(m_db);
-    // Cursors left by an earlier run on this connection are closed too. (Inside a failed
-    // transaction of the caller's nothing runs; its end closes them.)
-    if (db::exec(q, QStringLiteral("select name from pg_cursors where name in ('%1', '%2')").arg(kContractCursor, kItemCursor),
-                 {}, db::Rows::ForwardOnly)) {
-        QStringList open;
-        while (q.next())
-            open << q.value(0).toString();
-        for (const QString &c : open)
-            (void)db::exec(q, QStringLiteral("close ") + (c == kContractCursor ? kContractCursor : kItemCursor));
-    }
+    (void)db::exec(q, QStringLiteral("close all"));
     if (m_open)
         (void)db::exec(q, QStringLiteral("truncate ") + kKeyTable);
     m_open = false;

@@ -21,7 +21,9 @@ namespace {
 // The unique key of the billed months: a clash on it means another document holds the month.
 constexpr QLatin1StringView kMonthKey("idoszak_szerzodes_ev_ho_key");
 
-// One listed contract's part in a run.
+enum class Outcome { Pending, Written, NumberedMeanwhile, Clash, Conflict };
+
+// One listed contract's part in a run, and how its write went.
 struct Plan {
     const ContractData *contract = nullptr;
     const QList<ContractItem> *items = nullptr;
@@ -29,38 +31,27 @@ struct Plan {
     bool create = false;
     ComputedDocument doc;
     std::optional<SkipReason> skip;   // why no pre-invoice is made
+    int key = 0;              // the new document's key
+    Outcome outcome = Outcome::Pending;
     bool writes() const { return create || !deleteKods.isEmpty(); }
 };
 
-enum class Outcome { Pending, Written, NumberedMeanwhile, Clash, Conflict };
-
-// How the writes of one slice went.
-struct SliceWrite {
-    QList<int> keys;            // per write: the new document's key (0: nothing to create)
-    QList<Outcome> outcomes;    // per write
-    int failedAt = -1;          // the write whose failure ended the run
-    Status failure;
-    bool blame = false;         // the failure was that contract's own (not the slice's or the connection's)
-    bool wholeSlice = false;    // it came while the whole slice was being written
-    bool atCommit = false;      // it came from the commit itself
-};
-
-// Writes the plans in one transaction, each new document under its key (drawn beforehand,
-// in list order). Plans whose pre-invoice was numbered meanwhile are left out (their outcome
-// says so); everything else is written or, on a failure, nothing.
-Status writeTogether(QSqlDatabase db, const RunStamp &run, const QList<Plan *> &plans, const QList<int> &keys,
-                     QList<Outcome> &outcomes, bool *atCommit)
+// Writes the plans in one transaction, each new document under its key. Plans whose
+// pre-invoice was numbered meanwhile are left out (their outcome says so); everything else is
+// written or, on a failure, nothing.
+Status writeTogether(QSqlDatabase db, const RunStamp &run, const QList<Plan *> &plans, bool *atCommit)
 {
     ScopedTransaction tx(db);
     if (!tx.active())
         return tx.startStatus();
-    std::fill(outcomes.begin(), outcomes.end(), Outcome::Pending);
-
     QList<int> toDelete;
-    for (const Plan *p : plans)
+    for (Plan *p : plans) {
+        p->outcome = Outcome::Pending;
         toDelete << p->deleteKods;
+    }
     if (!toDelete.isEmpty()) {
-        // Lock the pre-invoices first: one numbered meanwhile by another workstation stays.
+        // Lock the pre-invoices first: one numbered meanwhile by another workstation stays,
+        // and protects all of its contract's documents.
         QSqlQuery &lock = tx.query();
         if (Status s = db::exec(lock, QStringLiteral("select kod, szamla_bizonylatszam is not null from szamla"
                                                      " where kod = any(?::int[]) order by kod for update"),
@@ -72,13 +63,11 @@ Status writeTogether(QSqlDatabase db, const RunStamp &run, const QList<Plan *> &
             if (lock.value(1).toBool())
                 numbered.insert(lock.value(0).toInt());
         QList<int> deletable;
-        for (int i = 0; i < plans.size(); ++i) {
-            const QList<int> &mine = plans[i]->deleteKods;
-            // One of the contract's documents numbered meanwhile protects all of them.
-            if (std::any_of(mine.cbegin(), mine.cend(), [&](int k) { return numbered.contains(k); }))
-                outcomes[i] = Outcome::NumberedMeanwhile;
+        for (Plan *p : plans) {
+            if (std::any_of(p->deleteKods.cbegin(), p->deleteKods.cend(), [&](int k) { return numbered.contains(k); }))
+                p->outcome = Outcome::NumberedMeanwhile;
             else
-                deletable << mine;
+                deletable << p->deleteKods;
         }
         // The document's lines and months go with it (the keys cascade).
         if (!deletable.isEmpty())
@@ -87,35 +76,28 @@ Status writeTogether(QSqlDatabase db, const RunStamp &run, const QList<Plan *> &
                 !s)
                 return s;
     }
-
-    const auto writes = [&](int i) { return plans[i]->create && outcomes[i] == Outcome::Pending && keys[i] != 0; };
-    // One table after the other, each streamed to the server while its rows are written.
+    // One COPY per table for all the new documents.
     const auto copy = [&](const char *table, const char *columns, auto addRows) {
-        db::CopyIn in(db, table, columns);
-        for (int i = 0; i < plans.size(); ++i) {
-            if (!writes(i))
-                continue;
-            addRows(in.rows(), keys[i], *plans[i]);
-            in.sendFull();
-        }
-        return in.finish();
+        db::CopyRows rows;
+        for (const Plan *p : plans)
+            if (p->create && p->outcome == Outcome::Pending)
+                addRows(rows, *p);
+        return db::copyIn(db, table, columns, rows.data());
     };
-    Status s = copy("szamla", kSzamlaColumns,
-                    [&](db::CopyRows &r, int kod, const Plan &p) { addSzamlaRow(r, run, kod, *p.contract, p.doc.totals); });
+    Status s = copy("szamla", kSzamlaColumns, [&](db::CopyRows &r, const Plan &p) { addSzamlaRow(r, run, p.key, *p.contract, p.doc.totals); });
     if (s)
-        s = copy("tetel", kTetelColumns,
-                 [&](db::CopyRows &r, int kod, const Plan &p) { addTetelRows(r, run, kod, *p.items, p.doc.lines); });
+        s = copy("tetel", kTetelColumns, [&](db::CopyRows &r, const Plan &p) { addTetelRows(r, run, p.key, *p.items, p.doc.lines); });
     if (s)
-        s = copy("idoszak", kIdoszakColumns, [&](db::CopyRows &r, int kod, const Plan &p) { addIdoszakRows(r, run, kod, p.contract->kod); });
+        s = copy("idoszak", kIdoszakColumns, [&](db::CopyRows &r, const Plan &p) { addIdoszakRows(r, run, p.key, p.contract->kod); });
     if (!s)
         return s;
     if (s = tx.commit(); !s) {
         *atCommit = true;
         return s;
     }
-    for (Outcome &o : outcomes)
-        if (o == Outcome::Pending)
-            o = Outcome::Written;
+    for (Plan *p : plans)
+        if (p->outcome == Outcome::Pending)
+            p->outcome = Outcome::Written;
     return Status::success();
 }
 
@@ -123,33 +105,36 @@ Status writeTogether(QSqlDatabase db, const RunStamp &run, const QList<Plan *> &
 // all. The sequence is looked up once, not for every key (OFFSET 0 keeps the lookup from being
 // pulled into the per-key expression). Keys of documents that end up not written are simply
 // not used.
-Status drawKeys(QSqlDatabase db, const QList<Plan *> &writes, QList<int> &keys)
+Status drawKeys(QSqlDatabase db, const QList<Plan *> &plans)
 {
-    keys = QList<int>(writes.size(), 0);
-    const int creating = int(std::count_if(writes.cbegin(), writes.cend(), [](const Plan *p) { return p->create; }));
+    const auto creating = std::count_if(plans.cbegin(), plans.cend(), [](const Plan *p) { return p->create; });
     if (creating == 0)
         return Status::success();
     QSqlQuery q(db);
     if (Status s = db::exec(q,
                             QStringLiteral("select nextval(s.seq) from (select pg_get_serial_sequence('szamla', 'kod')::regclass as seq offset 0) s,"
-                                           " generate_series(1, ?)"),
-                            {creating});
+                                           " generate_series(1, ?) order by 1"),
+                            {int(creating)});
         !s)
         return s;
-    QList<int> drawn;
-    drawn.reserve(creating);
     const db::ResultView rows(q);
-    for (int r = 0; r < rows.rows(); ++r)
-        drawn << rows.integer(r, 0);
-    if (drawn.size() != creating)
+    if (rows.rows() != creating)
         return Status::failure(QStringLiteral("Nem sikerült új bizonylatkulcsot kérni."));
-    std::sort(drawn.begin(), drawn.end());
     int next = 0;
-    for (int i = 0; i < writes.size(); ++i)
-        if (writes[i]->create)
-            keys[i] = drawn[next++];
+    for (Plan *p : plans)
+        if (p->create)
+            p->key = rows.integer(next++, 0);
     return Status::success();
 }
+
+// How the writes of one slice ended, when they ended the run.
+struct SliceFailure {
+    const Plan *at = nullptr;   // the contract the run ended at (none: the slice went through)
+    Status status;
+    bool contractsOwn = false;  // the failure was that contract's own, not the slice's or the connection's
+    bool atCommit = false;      // it came from the commit itself
+    bool wholeSlice = false;    // while the whole slice was being written
+};
 
 // The state of one run: what it shares across slices and what it has done so far.
 class GenerationRun {
@@ -179,8 +164,6 @@ public:
     }
 
 private:
-    bool stopRequested() const { return m_control.stop && m_control.stop->load(); }
-
     void fail(const Status &s)
     {
         m_summary.error = s.error();
@@ -211,7 +194,6 @@ private:
     {
         static const QList<ContractItem> kNoItems;
         QList<int> keys;
-        keys.reserve(slice.contracts.size());
         for (const ContractData &c : slice.contracts)
             keys << c.kod;
         QHash<int, QList<int>> preInvoices;
@@ -221,7 +203,6 @@ private:
             return false;
         }
         const bool torles = m_options.torles || m_options.felulIras;
-        const bool csakTorles = torles && !m_options.felulIras;
         plans.reserve(slice.contracts.size());
         for (const ContractData &c : slice.contracts) {
             Plan p;
@@ -239,7 +220,7 @@ private:
             } else {
                 if (b.allapot == 1)
                     p.deleteKods = preInvoices.value(c.kod);
-                if (csakTorles)
+                if (!m_options.felulIras && torles)
                     p.skip = SkipReason::CsakTorles;
                 else if (countActiveItems(*p.items, m_stamp.today, true) == 0)
                     p.skip = SkipReason::NincsAktivTetel;
@@ -252,9 +233,8 @@ private:
             plans << std::move(p);
             if (m_control.progress)
                 m_control.progress(++m_done, m_summary.listed);
-            if (stopRequested()) {
-                m_stop = true;
-                m_summary.stopped = true;
+            if (m_control.stop && m_control.stop->load()) {
+                m_stop = m_summary.stopped = true;
                 break;
             }
         }
@@ -266,83 +246,67 @@ private:
     // a deadlock or serialization victim gets one more try; a clash on a billed month means
     // another workstation billed the contract meanwhile; anything else (or a lost connection)
     // ends the run there.
-    SliceWrite write(QList<Plan> &plans)
+    SliceFailure write(QList<Plan> &plans)
     {
         QList<Plan *> writes;
         for (Plan &p : plans)
             if (p.writes())
                 writes << &p;
-        SliceWrite w;
-        w.outcomes = QList<Outcome>(writes.size(), Outcome::Pending);
+        SliceFailure f;
         if (writes.isEmpty())
-            return w;
-        const auto sliceFailed = [&w](const Status &s) {
-            w.failedAt = 0;
-            w.failure = s;
-            w.wholeSlice = true;
-            return w;
-        };
-        if (Status s = drawKeys(m_db, writes, w.keys); !s)
-            return sliceFailed(s);
-        const Status whole = writeTogether(m_db, m_stamp, writes, w.keys, w.outcomes, &w.atCommit);
-        if (whole)
-            return w;
-        if (db::connectionLost(m_db))
-            return sliceFailed(whole);
-        w.atCommit = false;
-        for (int i = 0; i < writes.size(); ++i) {
-            const QList<Plan *> one{writes[i]};
-            const QList<int> oneKey{w.keys[i]};
-            QList<Outcome> oneOutcome{Outcome::Pending};
-            bool atCommit = false;
-            Status s = writeTogether(m_db, m_stamp, one, oneKey, oneOutcome, &atCommit);
+            return f;
+        // Without keys, or without the connection, the slice ends the run as a whole.
+        const bool keys = (f.status = drawKeys(m_db, writes)).ok();
+        if (keys && (f.status = writeTogether(m_db, m_stamp, writes, &f.atCommit)))
+            return SliceFailure();
+        if (!keys || db::connectionLost(m_db)) {
+            f.at = writes.first();
+            f.wholeSlice = true;
+            return f;
+        }
+        for (Plan *p : writes) {
+            f.atCommit = false;
+            Status s = writeTogether(m_db, m_stamp, {p}, &f.atCommit);
             if (!s && s.isTransient())
-                s = writeTogether(m_db, m_stamp, one, oneKey, oneOutcome, &atCommit);
-            if (s) {
-                w.outcomes[i] = oneOutcome[0];
-            } else if (s.isTransient()) {
-                w.outcomes[i] = Outcome::Conflict;
+                s = writeTogether(m_db, m_stamp, {p}, &f.atCommit);
+            if (s)
+                continue;
+            if (s.isTransient()) {
+                p->outcome = Outcome::Conflict;
             } else if (s.is(sqlstate::UniqueViolation) && s.constraint() == kMonthKey) {
-                w.outcomes[i] = Outcome::Clash;
+                p->outcome = Outcome::Clash;
             } else {
-                w.failedAt = i;
-                w.failure = s;
-                w.blame = !db::connectionLost(m_db);
-                w.atCommit = atCommit;
-                break;
+                f.at = p;
+                f.status = s;
+                f.contractsOwn = !db::connectionLost(m_db);
+                return f;
             }
         }
-        return w;
+        return SliceFailure();
     }
 
-    // Account: the slice's contracts in list order, up to the one whose failure ended the run.
-    void account(const QList<Plan> &plans, const SliceWrite &w)
+    // Account: the slice's contracts in list order, up to the one the run ended at.
+    void account(const QList<Plan> &plans, const SliceFailure &f)
     {
-        int at = 0;   // the plan's place among the writes
         for (int i = 0; i < plans.size(); ++i) {
             const Plan &p = plans[i];
-            if (!p.writes()) {
-                tally(p, Outcome::Pending, 0);
-                continue;
-            }
-            if (at == w.failedAt) {
-                fail(w.failure);
-                if (w.blame) {
+            if (&p == f.at) {
+                fail(f.status);
+                if (f.contractsOwn) {
                     m_summary.errorContract = p.contract->kod;
                     m_summary.errorContractName = p.contract->fizetoNeve;
-                } else if (m_summary.connectionLost && w.atCommit) {
+                } else if (m_summary.connectionLost && f.atCommit) {
                     // A commit cut off by the loss may or may not have been stored: the
                     // contract's own, or the rest of the slice when it was written whole.
-                    m_summary.unconfirmed = w.wholeSlice ? int(plans.size()) - i : 1;
+                    m_summary.unconfirmed = f.wholeSlice ? int(plans.size()) - i : 1;
                 }
                 return;
             }
-            tally(p, w.outcomes[at], w.keys[at]);
-            ++at;
+            tally(p, p.writes() ? p.outcome : Outcome::Pending);
         }
     }
 
-    void tally(const Plan &p, Outcome o, int kod)
+    void tally(const Plan &p, Outcome o)
     {
         GenerationSummary &s = m_summary;
         ++s.processed;
@@ -360,7 +324,7 @@ private:
         s.deleted += int(p.deleteKods.size());
         if (p.create) {
             ++s.made;
-            s.madeKeys << kod;
+            s.madeKeys << p.key;
             s.osszeg += p.doc.totals.osszeg;
             s.afa += p.doc.totals.afa;
             s.brutto += p.doc.totals.brutto;
@@ -383,32 +347,27 @@ QString GenerationSummary::failureText() const
 {
     if (error.isEmpty())
         return QString();
-    QString text;
-    if (connectionLost) {
-        text = QStringLiteral("Az előszámla készítés leállt, mert megszakadt a kapcsolat az adatbázissal.");
-    } else {
-        text = QStringLiteral("Az előszámla készítés hibával leállt");
-        if (errorContract > 0)
-            text += QStringLiteral(" a(z) %1 fizetőjű szerződésnél (szerződés kód: %2)").arg(errorContractName).arg(errorContract);
-        text += QLatin1Char('.');
-    }
+    QString text = connectionLost ? QStringLiteral("Az előszámla készítés leállt, mert megszakadt a kapcsolat az adatbázissal.")
+                                  : QStringLiteral("Az előszámla készítés hibával leállt");
+    if (!connectionLost)
+        text += (errorContract > 0 ? QStringLiteral(" a(z) %1 fizetőjű szerződésnél (szerződés kód: %2).").arg(errorContractName).arg(errorContract)
+                                   : QStringLiteral("."));
     // What was kept: the contracts before the one the run ended at, in list order.
-    if (processed > 0) {
-        text += QStringLiteral(" A lista első %1 szerződésének feldolgozása megmaradt (elkészült előszámla: %2").arg(processed).arg(made);
-        if (deleted > 0)
-            text += QStringLiteral(", törölt előszámla: %1").arg(deleted);
-        text += QStringLiteral(");");
-    }
-    if (unconfirmed > 0) {
-        text += QStringLiteral(" a következő %1 szerződés mentése a kapcsolat megszakadásakor folyamatban volt, hogy megmaradt-e,"
-                               " a lista frissítése után látszik; az utánuk következőknél nem változott semmi.")
-                    .arg(unconfirmed);
-    } else if (processed > 0) {
+    if (processed > 0)
+        text += QStringLiteral(" A lista első %1 szerződésének feldolgozása megmaradt (elkészült előszámla: %2%3);")
+                    .arg(processed)
+                    .arg(made)
+                    .arg(deleted > 0 ? QStringLiteral(", törölt előszámla: %1").arg(deleted) : QString());
+    if (unconfirmed > 0)
+        text += (processed > 0 ? QStringLiteral(" a következő") : QStringLiteral(" Az első"))
+            + QStringLiteral(" %1 szerződés mentése a kapcsolat megszakadásakor folyamatban volt, hogy megmaradt-e,"
+                             " a lista frissítése után látszik; az utánuk következőknél nem változott semmi.")
+                  .arg(unconfirmed);
+    else if (processed == 0)
+        text += QStringLiteral(" Nem változott semmi.");
+    else
         text += errorContract > 0 ? QStringLiteral(" ennél és a további szerződéseknél nem változott semmi.")
                                   : QStringLiteral(" a további szerződéseknél nem változott semmi.");
-    } else {
-        text += QStringLiteral(" Nem változott semmi.");
-    }
     if (!errorSqlState.isEmpty())
         text += QStringLiteral(" Adatbázis hibakód: ") + errorSqlState + QLatin1Char('.');
     return text;

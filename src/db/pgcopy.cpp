@@ -1,6 +1,7 @@
 #include "db/pgcopy.h"
 #include "db/pghandle.h"
 #include <QSqlDriver>
+#include <QStringEncoder>
 #include <QVariant>
 #include <libpq-fe.h>
 #include <algorithm>
@@ -47,49 +48,28 @@ CopyRows &CopyRows::null()
 CopyRows &CopyRows::text(QStringView value)
 {
     separator();
-    // Encoded straight from UTF-16 into the buffer in one pass (no UTF-8 copy first): at most
-    // three bytes per UTF-16 unit, which also covers an escaped character's two.
-    const qsizetype start = m_data.size();
-    const qsizetype room = start + 3 * value.size();
-    if (m_data.capacity() < room)
-        m_data.reserve(std::max(room, 2 * m_data.capacity()));
-    m_data.resize(room);
-    char *out = m_data.data() + start;
-    const char16_t *p = value.utf16();
-    const char16_t *const end = p + value.size();
-    while (p < end) {
-        char32_t u = *p++;
-        if (u < 0x80) {
-            switch (u) {
-            case '\\': *out++ = '\\'; *out++ = '\\'; break;
-            case '\t': *out++ = '\\'; *out++ = 't'; break;
-            case '\n': *out++ = '\\'; *out++ = 'n'; break;
-            case '\r': *out++ = '\\'; *out++ = 'r'; break;
-            default: *out++ = char(u);
-            }
+    // UTF-8 straight into the buffer, with no copy between (at most three bytes per UTF-16
+    // unit); the backslash and the characters that end a column or a row are escaped.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    qsizetype from = 0;
+    const auto put = [&](qsizetype to) {
+        const qsizetype at = m_data.size();
+        const qsizetype room = at + 3 * (to - from);
+        if (m_data.capacity() < room)
+            m_data.reserve(std::max(room, 2 * m_data.capacity()));
+        m_data.resize(room);
+        m_data.resize(utf8.appendToBuffer(m_data.data() + at, value.sliced(from, to - from)) - m_data.constData());
+    };
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        if (c != u'\\' && c != u'\t' && c != u'\n' && c != u'\r')
             continue;
-        }
-        if (u < 0x800) {
-            *out++ = char(0xC0 | (u >> 6));
-            *out++ = char(0x80 | (u & 0x3F));
-            continue;
-        }
-        if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
-            u = QChar::surrogateToUcs4(char16_t(u), *p++);
-            *out++ = char(0xF0 | (u >> 18));
-            *out++ = char(0x80 | ((u >> 12) & 0x3F));
-            *out++ = char(0x80 | ((u >> 6) & 0x3F));
-            *out++ = char(0x80 | (u & 0x3F));
-            continue;
-        }
-        // A lone surrogate is not a character: written as U+FFFD, as Qt's own UTF-8 does.
-        if (QChar::isSurrogate(u))
-            u = 0xFFFD;
-        *out++ = char(0xE0 | (u >> 12));
-        *out++ = char(0x80 | ((u >> 6) & 0x3F));
-        *out++ = char(0x80 | (u & 0x3F));
+        put(i);
+        m_data += '\\';
+        m_data += c == u'\\' ? '\\' : c == u'\t' ? 't' : c == u'\n' ? 'n' : 'r';
+        from = i + 1;
     }
-    m_data.resize(out - m_data.constData());
+    put(value.size());
     return *this;
 }
 
@@ -146,119 +126,42 @@ CopyRows &CopyRows::boolean(bool value)
 void CopyRows::endRow()
 {
     m_data += '\n';
-    ++m_rows;
     m_first = true;
 }
 
 bool copyAvailable(QSqlDatabase db) { return pgHandle(db) != nullptr; }
 
-Status copyIn(QSqlDatabase db, const char *table, const char *columns, const CopyRows &rows)
+Status copyIn(QSqlDatabase db, const char *table, const char *columns, const QByteArray &data)
 {
-    if (rows.isEmpty())
+    if (data.isEmpty())
         return Status::success();
-    return copyInData(std::move(db), table, columns, rows.data());
-}
-
-void CopyRows::appendData(const QByteArray &data)
-{
-    m_data += data;
-    m_rows += int(data.count('\n'));
-    m_first = true;
-}
-
-// Pieces of this size keep the server busy from the first rows on; one call takes at most an
-// int's worth of bytes anyway.
-constexpr qsizetype kCopyPiece = 64 * 1024;
-
-CopyIn::CopyIn(QSqlDatabase db, const char *table, const char *columns) : m_db(std::move(db))
-{
-    m_sql = QByteArray("COPY ") + table;
+    PGconn *conn = pgHandle(db);
+    if (!conn)
+        return Status::failure(kNeedsPostgres);
+    QByteArray sql = QByteArray("COPY ") + table;
     if (columns)
-        m_sql += QByteArray(" (") + columns + ")";
-    m_sql += " FROM STDIN";
-}
-
-CopyIn::~CopyIn()
-{
-    // An abandoned COPY is cancelled, so the connection stays usable.
-    if (m_started && !m_finished) {
-        auto *conn = static_cast<PGconn *>(m_conn);
-        PQputCopyEnd(conn, "abandoned");
-        while (PGresult *r = PQgetResult(conn))
-            PQclear(r);
-    }
-}
-
-bool CopyIn::start()
-{
-    if (m_started)
-        return m_status.ok();
-    m_started = true;
-    PGconn *conn = pgHandle(m_db);
-    m_conn = conn;
-    if (!conn) {
-        m_finished = true;
-        m_status = Status::failure(kNeedsPostgres);
-        return false;
-    }
-    PGresult *r = PQexec(conn, m_sql.constData());
-    if (PQresultStatus(r) != PGRES_COPY_IN) {
-        m_finished = true;
-        m_status = resultFailure(r, conn);
-    }
+        sql += QByteArray(" (") + columns + ")";
+    sql += " FROM STDIN";
+    PGresult *r = PQexec(conn, sql.constData());
+    Status status = PQresultStatus(r) == PGRES_COPY_IN ? Status::success() : resultFailure(r, conn);
     PQclear(r);
-    return m_status.ok();
-}
-
-void CopyIn::send()
-{
-    if (!start())
-        return;
-    const QByteArray &data = m_rows.data();
-    auto *conn = static_cast<PGconn *>(m_conn);
-    for (qsizetype at = 0; m_status.ok() && at < data.size(); at += kCopyPiece) {
-        if (PQputCopyData(conn, data.constData() + at, int(std::min(kCopyPiece, data.size() - at))) != 1)
-            m_status = resultFailure(nullptr, conn);
+    if (!status)
+        return status;
+    // In pieces: one call takes at most an int's worth of bytes.
+    constexpr qsizetype kPiece = 1 << 20;
+    for (qsizetype at = 0; status && at < data.size(); at += kPiece)
+        if (PQputCopyData(conn, data.constData() + at, int(std::min(kPiece, data.size() - at))) != 1)
+            status = resultFailure(nullptr, conn);
+    // On a failed send the server is told to give up; either way its own error, when it gave
+    // one, is the one reported (it carries the SQLSTATE).
+    PQputCopyEnd(conn, status ? nullptr : "client error");
+    Status server;
+    while ((r = PQgetResult(conn)) != nullptr) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && server)
+            server = resultFailure(r, conn);
+        PQclear(r);
     }
-    m_rows.clear();
-}
-
-void CopyIn::sendFull()
-{
-    if (m_status.ok() && m_rows.data().size() >= kCopyPiece)
-        send();
-}
-
-Status CopyIn::finish()
-{
-    if (m_finished)
-        return m_status;
-    if (!m_rows.data().isEmpty() || m_started)
-        send();
-    if (m_started && !m_finished) {
-        m_finished = true;
-        auto *conn = static_cast<PGconn *>(m_conn);
-        // On a failed send the server is told to give up; either way its own error, when it
-        // gave one, is the one reported (it carries the SQLSTATE).
-        PQputCopyEnd(conn, m_status.ok() ? nullptr : "client error");
-        Status server;
-        while (PGresult *r = PQgetResult(conn)) {
-            if (PQresultStatus(r) != PGRES_COMMAND_OK && server.ok())
-                server = resultFailure(r, conn);
-            PQclear(r);
-        }
-        if (!server.ok() && (m_status.ok() || !server.sqlState().isEmpty()))
-            m_status = server;
-    }
-    m_finished = true;
-    return m_status;
-}
-
-Status copyInData(QSqlDatabase db, const char *table, const char *columns, const QByteArray &data)
-{
-    CopyIn copy(std::move(db), table, columns);
-    copy.rows().appendData(data);
-    return copy.finish();
+    return !server && (status || !server.sqlState().isEmpty()) ? server : status;
 }
 
 Status copyOut(QSqlDatabase db, const QString &query, QByteArray *data)

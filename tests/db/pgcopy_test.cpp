@@ -31,7 +31,7 @@ TEST_F(CopyRowsTest, TextsAndDatesComeBackUnchanged)
     int n = 0;
     for (const Case &c : cases)
         rows.integer(n++).text(c.text).date(c.date).endRow();
-    const Status copied = copyIn(db(), "copy_probe", "n, t, d", rows);
+    const Status copied = copyIn(db(), "copy_probe", "n, t, d", rows.data());
     ASSERT_TRUE(copied.ok()) << copied.error().toStdString();
     QSqlQuery q(db());
     ASSERT_TRUE(q.exec(QStringLiteral("select t, d from copy_probe order by n")));
@@ -42,32 +42,25 @@ TEST_F(CopyRowsTest, TextsAndDatesComeBackUnchanged)
     }
 }
 
-// A COPY sent in pieces while its rows are written: every row arrives, and a row the server
-// refuses in the middle is reported with its SQLSTATE and constraint, the connection staying
-// usable for the next statement.
-TEST_F(CopyRowsTest, StreamedCopyArrivesWholeAndReportsARefusedRow)
+// A COPY larger than one piece arrives whole, and a row the server refuses in the middle is
+// reported with its SQLSTATE, table and constraint, the connection staying usable.
+TEST_F(CopyRowsTest, ALargeCopyArrivesWholeAndReportsARefusedRow)
 {
     exec(QStringLiteral("create table copy_probe (n integer constraint copy_probe_key primary key, t text)"));
     const QString longText = QString(300, QChar(u'ő'));
-    const int count = 2000;   // some 1.2 MB: many pieces
-    {
-        CopyIn in(db(), "copy_probe", "n, t");
-        for (int i = 0; i < count; ++i) {
-            in.rows().integer(i).text(longText).endRow();
-            in.sendFull();
-        }
-        const Status copied = in.finish();
-        ASSERT_TRUE(copied.ok()) << copied.error().toStdString();
-    }
+    const int count = 4000;   // some 2.4 MB: several pieces
+    CopyRows rows;
+    for (int i = 0; i < count; ++i)
+        rows.integer(i).text(longText).endRow();
+    const Status copied = copyIn(db(), "copy_probe", "n, t", rows.data());
+    ASSERT_TRUE(copied.ok()) << copied.error().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) || ':' || sum(length(t)) from copy_probe")),
               QStringLiteral("%1:%2").arg(count).arg(count * 300));
 
-    CopyIn again(db(), "copy_probe", "n, t");
-    for (int i = count; i < 2 * count; ++i) {
-        again.rows().integer(i == count + 10 ? 5 : i).text(longText).endRow();
-        again.sendFull();
-    }
-    const Status refused = again.finish();
+    CopyRows again;
+    for (int i = count; i < 2 * count; ++i)
+        again.integer(i == count + 10 ? 5 : i).text(longText).endRow();
+    const Status refused = copyIn(db(), "copy_probe", "n, t", again.data());
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.sqlState(), QStringLiteral("23505"));
     EXPECT_EQ(refused.constraint(), QStringLiteral("copy_probe_key"));
