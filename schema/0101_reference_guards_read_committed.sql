@@ -6,9 +6,10 @@
 --     runs, after the row locks it waited for. In an older snapshot (REPEATABLE READ,
 --     SERIALIZABLE) a parent's delete would not see a child committed meanwhile, and a lock
 --     that was taken but not used raises no serialization failure: both would commit and
---     leave an orphan. So they refuse to run there at all.
+--     leave an orphan. So a statement they would check is refused there before it runs.
 --   * A parent's key change is refused while a child names the old key (before, only a
 --     delete was), and so is a TRUNCATE of the parent while any child names a key.
+-- A guard installed later calls _ref_install (0003) and then _ref_install_checks below.
 
 CREATE FUNCTION _ref_require_read_committed() RETURNS void
 LANGUAGE plpgsql AS $$
@@ -21,62 +22,10 @@ BEGIN
     END IF;
 END $$;
 
--- Child side (insert, update), as 0081 made it, checking the isolation first.
-CREATE OR REPLACE FUNCTION _ref_guard() RETURNS trigger
+CREATE FUNCTION _ref_read_committed_only() RETURNS trigger
 LANGUAGE plpgsql AS $$
-DECLARE
-    col text := TG_ARGV[0];
-    parent text := TG_ARGV[1];
-    -- 'strict': 0 is a missing key too, not "none".
-    zeroIsNone boolean := TG_NARGS < 3 OR TG_ARGV[2] <> 'strict';
-    keys integer[];
-    locked integer;
-    missing integer;
 BEGIN
     PERFORM _ref_require_read_committed();
-    EXECUTE format('SELECT array_agg(DISTINCT n.%1$I) FROM _ref_new n WHERE n.%1$I IS NOT NULL %2$s',
-                   col, CASE WHEN zeroIsNone THEN format('AND n.%I <> 0', col) ELSE '' END)
-        INTO keys;
-    IF keys IS NULL THEN
-        RETURN NULL;
-    END IF;
-    -- Lock the parents the new rows name, so that a concurrent delete or key change of one
-    -- waits for us and then sees our rows.
-    EXECUTE format('SELECT count(*) FROM (SELECT 1 FROM %I p WHERE p.kod = ANY($1) FOR KEY SHARE) l', parent)
-        INTO locked USING keys;
-    IF locked < cardinality(keys) THEN
-        EXECUTE format('SELECT k FROM unnest($1) k WHERE NOT EXISTS (SELECT 1 FROM %I p WHERE p.kod = k) LIMIT 1',
-                       parent)
-            INTO missing USING keys;
-        RAISE EXCEPTION 'insert or update on table "%" violates foreign key constraint "%_%_ref"',
-                        TG_TABLE_NAME, TG_TABLE_NAME, col
-            USING ERRCODE = 'foreign_key_violation',
-                  TABLE = TG_TABLE_NAME,
-                  DETAIL = format('Key (%s)=(%s) is not present in table "%s".', col, missing, parent);
-    END IF;
-    RETURN NULL;
-END $$;
-
--- Parent side, once per delete statement, as 0080 made it, checking the isolation first.
-CREATE OR REPLACE FUNCTION _ref_restrict() RETURNS trigger
-LANGUAGE plpgsql AS $$
-DECLARE
-    child text := TG_ARGV[0];
-    col text := TG_ARGV[1];
-    used integer;
-BEGIN
-    PERFORM _ref_require_read_committed();
-    EXECUTE format('SELECT o.kod FROM _ref_old o '
-                   'WHERE EXISTS (SELECT 1 FROM %1$I c WHERE c.%2$I = o.kod) LIMIT 1',
-                   child, col)
-        INTO used;
-    IF used IS NOT NULL THEN
-        RAISE EXCEPTION 'update or delete on table "%" violates foreign key constraint "%_%_ref" on table "%"',
-                        TG_TABLE_NAME, child, col, child
-            USING ERRCODE = 'foreign_key_violation',
-                  TABLE = child,
-                  DETAIL = format('Key (kod)=(%s) is still referenced from table "%s".', used, child);
-    END IF;
     RETURN NULL;
 END $$;
 
@@ -124,9 +73,17 @@ BEGIN
     RETURN NULL;
 END $$;
 
-CREATE FUNCTION _ref_install_parent_checks(child text, col text, parent text) RETURNS void
+CREATE FUNCTION _ref_install_checks(child text, col text, parent text) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+    -- Once per table: the child's writes and the parent's deletes are refused outside READ
+    -- COMMITTED before they run.
+    EXECUTE format('CREATE OR REPLACE TRIGGER %1$I BEFORE INSERT OR UPDATE ON %2$I '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION _ref_read_committed_only()',
+                   child || '_ref_writes_read_committed', child);
+    EXECUTE format('CREATE OR REPLACE TRIGGER %1$I BEFORE DELETE ON %2$I '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION _ref_read_committed_only()',
+                   parent || '_ref_deletes_read_committed', parent);
     EXECUTE format('CREATE TRIGGER %1$I AFTER UPDATE OF kod ON %2$I FOR EACH ROW '
                    'WHEN (OLD.kod IS DISTINCT FROM NEW.kod) EXECUTE FUNCTION _ref_restrict_key(%3$L, %4$L)',
                    parent || '_' || child || '_' || col || '_key', parent, child, col);
@@ -135,26 +92,10 @@ BEGIN
                    parent || '_' || child || '_' || col || '_trunc', parent, child, col);
 END $$;
 
-SELECT _ref_install_parent_checks('partner', 'f_penzint', 'penzintezet');
-SELECT _ref_install_parent_checks('szerzodes', 'penzintezet', 'penzintezet');
-SELECT _ref_install_parent_checks('szerzodes', 'fizetesmod', 'fizetesmodtorzs');
-SELECT _ref_install_parent_checks('szerzodes', 'ingatlan_besorolaskod', 'ingatlanbesorolastorzs');
-SELECT _ref_install_parent_checks('befiz', 'e_szerzodeskod', 'szerzodes');
-SELECT _ref_install_parent_checks('befiz', 'e_befmod', 'fizetesmodtorzs');
-SELECT _ref_install_parent_checks('szamla_atadas_fej', 'penzint', 'penzintezet');
-
--- A guard installed later gets every check, child and parent side, on _ref_guard.
-CREATE OR REPLACE FUNCTION _ref_install(child text, col text, parent text) RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-    EXECUTE format('CREATE TRIGGER %1$I AFTER INSERT ON %2$I REFERENCING NEW TABLE AS _ref_new '
-                   'FOR EACH STATEMENT EXECUTE FUNCTION _ref_guard(%3$L, %4$L)',
-                   child || '_' || col || '_ins', child, col, parent);
-    EXECUTE format('CREATE TRIGGER %1$I AFTER UPDATE ON %2$I REFERENCING NEW TABLE AS _ref_new '
-                   'FOR EACH STATEMENT EXECUTE FUNCTION _ref_guard(%3$L, %4$L)',
-                   child || '_' || col || '_upd', child, col, parent);
-    EXECUTE format('CREATE TRIGGER %1$I AFTER DELETE ON %2$I REFERENCING OLD TABLE AS _ref_old '
-                   'FOR EACH STATEMENT EXECUTE FUNCTION _ref_restrict(%3$L, %4$L)',
-                   parent || '_' || child || '_' || col || '_del', parent, child, col);
-    PERFORM _ref_install_parent_checks(child, col, parent);
-END $$;
+SELECT _ref_install_checks('partner', 'f_penzint', 'penzintezet');
+SELECT _ref_install_checks('szerzodes', 'penzintezet', 'penzintezet');
+SELECT _ref_install_checks('szerzodes', 'fizetesmod', 'fizetesmodtorzs');
+SELECT _ref_install_checks('szerzodes', 'ingatlan_besorolaskod', 'ingatlanbesorolastorzs');
+SELECT _ref_install_checks('befiz', 'e_szerzodeskod', 'szerzodes');
+SELECT _ref_install_checks('befiz', 'e_befmod', 'fizetesmodtorzs');
+SELECT _ref_install_checks('szamla_atadas_fej', 'penzint', 'penzintezet');

@@ -1,4 +1,5 @@
 #include "db_fixture.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "db/tdmdata.h"
 #include <QSqlQuery>
@@ -138,6 +139,29 @@ TEST_F(DataModule, CountsActiveContractItems)
 
 // The refused delete is told by the server's code and the table that holds the key, whatever
 // language or wording the server's message has.
+// Every connection states its isolation level: a default set on the database does not
+// change what the program's statements see.
+TEST_F(DataModule, EachConnectionStatesItsIsolationLevel)
+{
+    exec(QStringLiteral("alter database \"%1\" set default_transaction_isolation = 'repeatable read'").arg(dbName()));
+    TDMData fresh(session);
+    ASSERT_TRUE(fresh.StartData(settings())) << fresh.lastError().toStdString();
+    const auto level = [](QSqlDatabase db) {
+        auto v = db::value(db, QStringLiteral("show transaction_isolation"));
+        return v.ok() ? v.value().toString() : v.error();
+    };
+    EXPECT_EQ(level(fresh.ZConnection()), QStringLiteral("read committed"));
+    EXPECT_EQ(level(fresh.ZConnection_nonAutoCommit()), QStringLiteral("serializable"));
+    EXPECT_EQ(level(fresh.ZConnection_behind()), QStringLiteral("serializable"));
+    const QString name = uniqueConnectionName(QStringLiteral("stated"));
+    {
+        auto plain = openConnection(settings(), name, Isolation::ReadCommitted);
+        ASSERT_TRUE(plain.ok()) << plain.error().toStdString();
+        EXPECT_EQ(level(plain.value()), QStringLiteral("read committed"));
+    }
+    closeConnection(name);
+}
+
 TEST_F(DataModule, DeleteErrorKnowsContractItemsByCodeAndTable)
 {
     exec(QStringLiteral("insert into szolgtetel (kod, nev, tipus) values (901, 'Bérleti díj', '0')"));

@@ -294,9 +294,9 @@ TEST_F(SchemaTest, PropertyAddedDuringAStreetRenameGetsTheNewName)
     EXPECT_EQ(val("SELECT adatsor FROM ingatlan WHERE kod = 50"), "Pécs, Új utca 3.");
 }
 
-// The documents' references are checked once per statement, and just as strictly as
-// foreign keys: a missing key or 0 is refused, a named master row cannot be deleted.
-TEST_F(SchemaTest, DocumentReferencesAreCheckedPerStatement)
+// The documents' references are foreign keys: a missing key or 0 is refused, a named master
+// row cannot be deleted, and a removed document takes its items and months along.
+TEST_F(SchemaTest, DocumentReferencesAreForeignKeys)
 {
     exec("INSERT INTO partner (kod, f_nev) VALUES (1, 'P')");
     exec("INSERT INTO utcakod (kod, t_nev) VALUES (1, 'Fő utca')");
