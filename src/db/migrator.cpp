@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -76,10 +77,16 @@ Result<int> Migrator::migrate()
         return Result<int>(db::failureOf(q));
     if (!q.value(0).toBool() && !q.exec(QString::fromLatin1(kVersionTable)))
         return Result<int>(db::failureOf(q));
-    const int current = currentVersion().valueOr(0);
+    // Every step the database has not recorded is applied, in order, also one numbered below
+    // the newest recorded (steps are numbered in ranges and may land out of order).
+    QSet<int> recorded;
+    if (!q.exec(QStringLiteral("SELECT version FROM _schema_version")))
+        return Result<int>(db::failureOf(q));
+    while (q.next())
+        recorded.insert(q.value(0).toInt());
     int applied = 0;
     for (const Migration &m : available()) {
-        if (m.version <= current)
+        if (recorded.contains(m.version))
             continue;
         if (!m_db.transaction())
             return Result<int>(db::failureOf(m_db));

@@ -13,9 +13,9 @@ struct Migration {
     QString sql;
 };
 
-// Applies the schema migrations that a database does not have yet, each in its own
-// transaction, and records them in the table _schema_version. A database whose version is
-// newer than this program's is refused.
+// Applies the schema migrations that a database does not have yet (every one it has not
+// recorded, in order), each in its own transaction, and records them in the table
+// _schema_version. A database whose version is newer than this program's is refused.
 class Migrator {
 public:
     explicit Migrator(QSqlDatabase db, QString directory = QStringLiteral(":/schema"));

@@ -1,6 +1,7 @@
 #include "db_fixture.h"
 #include "db/connection.h"
 #include "db/migrator.h"
+#include "db/query.h"
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -44,7 +45,7 @@ TEST(Migrator, CompanyPostalCodeGetsItsOwnField)
     const QString name = test::createEmptyDatabase(QStringLiteral("migirsz"));
     const QString conn = uniqueConnectionName(QStringLiteral("migirsz"));
     {
-        auto db = openConnection(test::serverSettings(name), conn);
+        auto db = openConnection(test::serverSettings(name), conn, Isolation::ReadCommitted);
         ASSERT_TRUE(db.ok()) << db.error().toStdString();
         QTemporaryDir before;
         for (const QString &file : QDir(QStringLiteral(":/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
@@ -74,6 +75,35 @@ TEST(Migrator, CompanyPostalCodeGetsItsOwnField)
                                      QStringLiteral("1051|Budapest|Nádor utca 7."), QStringLiteral("-|Pécs|1052 Budapest, Váci utca 12."),
                                      QStringLiteral("-|Buda|est"), QStringLiteral("-|-|-")}));
         EXPECT_FALSE(q.exec(QStringLiteral("UPDATE vallalat SET va_iranyitoszam = '105' WHERE kod = 1")));
+    }
+    closeConnection(conn);
+    test::dropDatabase(name);
+}
+
+// A step numbered below the newest one a database has (steps are numbered in ranges and land
+// in any order) is applied all the same.
+TEST(Migrator, AStepNumberedBelowTheNewestIsAppliedToo)
+{
+    const QString name = test::createEmptyDatabase(QStringLiteral("miglate"));
+    const QString conn = uniqueConnectionName(QStringLiteral("miglate"));
+    {
+        auto db = openConnection(test::serverSettings(name), conn, Isolation::ReadCommitted);
+        ASSERT_TRUE(db.ok()) << db.error().toStdString();
+        QTemporaryDir without;
+        for (const QString &file : QDir(QStringLiteral(":/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            if (!file.startsWith(QLatin1String("0100")) && !file.startsWith(QLatin1String("0101")))
+                ASSERT_TRUE(QFile::copy(QStringLiteral(":/schema/") + file, without.filePath(file)));
+        ASSERT_TRUE(Migrator(db.value(), without.path()).migrate().ok());
+        const auto keys = [&] {
+            auto v = db::value(db.value(), QStringLiteral("select count(*) from pg_constraint where conrelid = 'tetel'::regclass and contype = 'f'"));
+            return v.ok() ? v.value().toInt() : -1;
+        };
+        EXPECT_EQ(keys(), 0);
+        auto rest = Migrator(db.value()).migrate();
+        ASSERT_TRUE(rest.ok()) << rest.error().toStdString();
+        EXPECT_EQ(rest.value(), 2);
+        EXPECT_EQ(keys(), 2);
+        EXPECT_EQ(Migrator(db.value()).migrate().valueOr(-1), 0);
     }
     closeConnection(conn);
     test::dropDatabase(name);
