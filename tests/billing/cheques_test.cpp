@@ -172,7 +172,7 @@ TEST_F(ChequesTest, AmountAndLinksComeFromOneSnapshot)
     const QString name = uniqueConnectionName(QStringLiteral("csekk"));
     bool changed = false;
     {
-        auto other = openConnection(settings(), name);
+        auto other = openConnection(settings(), name, Isolation::ReadCommitted);
         ASSERT_TRUE(other.ok()) << other.error().toStdString();
         ChequeControl control;
         control.progress = [&](int, int) {
